@@ -1,0 +1,5 @@
+file(READ ${INPUT} hex HEX)
+string(LENGTH "${hex}" hex_length)
+math(EXPR size "${hex_length} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+file(WRITE ${OUTPUT} "namespace embedded {\nextern const char ${SYMBOL}[] = {${bytes} 0};\nextern const unsigned long ${SYMBOL}_size = ${size};\n}\n")

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit and end-to-end tests (gcc build, under a
+# virtual X server) and the fuzz corpus replay (clang build with AddressSanitizer and UBSan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVORREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$jobs"
+
+export NO_AT_BRIDGE=1
+status=0
+# GTK needs a display and a session bus even for tests that never map a window.
+dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
+  ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+ctest --test-dir build-fuzz --output-on-failure || status=1
+exit $status
