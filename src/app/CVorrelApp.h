@@ -1,0 +1,36 @@
+#pragma once
+// The application object. Start reading at InitInstance (CVorrelApp.cpp): it tells the road
+// of a whole run, from the package to the last window.
+#include <memory>
+#include <string>
+
+#include "configuration/LauncherConfig.h"
+#include "package/Image.h"
+
+class CLauncherTranslucentDlg;
+class CGameDialog;
+
+class CVorrelApp {
+ public:
+  CVorrelApp();
+  ~CVorrelApp();
+
+  // Runs the whole program; always returns false (there is no message loop after it).
+  bool InitInstance();
+  // The process exit status.
+  int ExitInstance();
+
+  configuration::LauncherConfig m_config;
+  CLauncherTranslucentDlg* m_pLauncherDlg = nullptr;
+  // Decoded config/main1.png; handed to the launcher window, which owns it from then on.
+  std::unique_ptr<package::Image> m_pLauncherBackground;
+  std::string m_strExeBaseName;
+  std::string m_strExePath;
+  std::string m_strGameUrl;  // written by the launcher when its page picks a game
+  CGameDialog* m_pGameDlg = nullptr;
+
+ private:
+  void EnsureDesktopEntry() const;
+};
+
+extern CVorrelApp theApp;

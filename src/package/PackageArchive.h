@@ -1,0 +1,48 @@
+#pragma once
+// The package: a ZIP archive appended to the client's executable, read in place from the
+// mapped file. Opened once at start and kept open until the process ends.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace package {
+
+// Where the executable image ends inside the file's bytes (ELF or PE): the package starts
+// there. nullopt when the headers are not those of an executable or point outside the file,
+// which counts as nothing appended.
+std::optional<std::size_t> FindExecutableImageEnd(std::span<const std::uint8_t> file);
+
+class PackageArchive {
+ public:
+  PackageArchive();
+  ~PackageArchive();
+  PackageArchive(const PackageArchive&) = delete;
+  PackageArchive& operator=(const PackageArchive&) = delete;
+
+  // Opens the package of the running executable. Shows its own message (caption "启动失败")
+  // for the failures the user must know about.
+  bool Open();
+  // The same for any packaged executable (the packer, tests).
+  bool OpenFile(const std::string& path);
+  // Opens a ZIP archive held in memory that the caller keeps alive (fuzzing, tests).
+  bool OpenMemory(std::span<const std::uint8_t> archive);
+
+  bool IsOpen() const;
+
+  // The item's bytes, exactly its uncompressed size; false when there is no item of that exact
+  // name (letter case counts) or when it cannot be extracted whole. Shows no message.
+  bool ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes) const;
+
+  // Names of all items, directory entries included, in archive order.
+  std::vector<std::string> ItemNames() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace package

@@ -1,0 +1,309 @@
+#include "platform/Window.h"
+
+#include <gtk/gtk.h>
+
+#include <map>
+
+#include "platform/MessageBox.h"
+
+namespace platform {
+
+namespace {
+
+// Every live window by its GTK top-level, so that the event pre-filter finds the window an
+// event belongs to.
+std::map<GtkWidget*, Window*>& LiveWindows() {
+  static std::map<GtkWidget*, Window*> windows;
+  return windows;
+}
+
+Window* OwnerOfEvent(GdkEvent* event) {
+  if (event->any.window == nullptr) return nullptr;
+  GdkWindow* top = gdk_window_get_toplevel(event->any.window);
+  gpointer widget = nullptr;
+  gdk_window_get_user_data(top, &widget);
+  auto found = LiveWindows().find(static_cast<GtkWidget*>(widget));
+  return found == LiveWindows().end() ? nullptr : found->second;
+}
+
+InputEvent TranslateInput(GdkEvent* event, GtkWidget* toplevel) {
+  InputEvent input;
+  input.native = event;
+  switch (event->type) {
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+      input.kind = event->type == GDK_KEY_PRESS ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+      input.keyCode = VirtualKeyFromKeyval(event->key.keyval);
+      input.altHeld = (event->key.state & GDK_MOD1_MASK) != 0;
+      return input;
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE: {
+      input.kind = event->type == GDK_BUTTON_PRESS     ? InputEvent::Kind::ButtonPress
+                   : event->type == GDK_2BUTTON_PRESS ? InputEvent::Kind::DoubleClick
+                                                       : InputEvent::Kind::ButtonRelease;
+      input.button = static_cast<int>(event->button.button);
+      input.screenX = static_cast<int>(event->button.x_root);
+      input.screenY = static_cast<int>(event->button.y_root);
+      int originX = 0;
+      int originY = 0;
+      if (GdkWindow* top = gtk_widget_get_window(toplevel)) gdk_window_get_origin(top, &originX, &originY);
+      input.x = input.screenX - originX;
+      input.y = input.screenY - originY;
+      return input;
+    }
+    default:
+      return input;
+  }
+}
+
+// Every event of the process passes here before GTK delivers it.
+void FilterEvent(GdkEvent* event, gpointer) {
+  if (Window* owner = OwnerOfEvent(event)) {
+    InputEvent input = TranslateInput(event, GTK_WIDGET(owner->NativeWindow()));
+    if (input.kind != InputEvent::Kind::Other && owner->DispatchPreFilter(input)) return;
+  }
+  gtk_main_do_event(event);
+}
+
+void InstallEventFilterOnce() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  gdk_event_handler_set(&FilterEvent, nullptr, nullptr);
+}
+
+MouseEvent MouseFromButton(const GdkEventButton& button) {
+  MouseEvent mouse;
+  mouse.x = static_cast<int>(button.x);
+  mouse.y = static_cast<int>(button.y);
+  mouse.screenX = static_cast<int>(button.x_root);
+  mouse.screenY = static_cast<int>(button.y_root);
+  mouse.button = static_cast<int>(button.button);
+  mouse.doubleClick = button.type == GDK_2BUTTON_PRESS;
+  mouse.time = button.time;
+  return mouse;
+}
+
+}  // namespace
+
+struct WindowSignals {
+  static gboolean Draw(GtkWidget* widget, cairo_t* cr, Window* self) {
+    self->OnPaint(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+    return FALSE;  // the children draw after
+  }
+  static gboolean Press(GtkWidget*, GdkEventButton* event, Window* self) {
+    return self->OnButtonPress(MouseFromButton(*event));
+  }
+  static gboolean Release(GtkWidget*, GdkEventButton* event, Window* self) {
+    return self->OnButtonRelease(MouseFromButton(*event));
+  }
+  static gboolean Motion(GtkWidget*, GdkEventMotion* event, Window* self) {
+    MouseEvent mouse;
+    mouse.x = static_cast<int>(event->x);
+    mouse.y = static_cast<int>(event->y);
+    mouse.screenX = static_cast<int>(event->x_root);
+    mouse.screenY = static_cast<int>(event->y_root);
+    const unsigned held = event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK |
+                                          GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK);
+    mouse.leftHeld = (event->state & GDK_BUTTON1_MASK) != 0;
+    mouse.onlyLeftHeld = held == GDK_BUTTON1_MASK;
+    mouse.time = event->time;
+    return self->OnMouseMove(mouse);
+  }
+  static gboolean Leave(GtkWidget*, GdkEventCrossing*, Window* self) {
+    self->OnMouseLeave();
+    return FALSE;
+  }
+  static gboolean Configure(GtkWidget*, GdkEventConfigure* event, Window* self) {
+    const Rect old = self->frame_;
+    self->frame_ = {event->x, event->y, event->width, event->height};
+    if (old.x != event->x || old.y != event->y) self->OnMoved(event->x, event->y);
+    if (old.width != event->width || old.height != event->height) self->OnResized(event->width, event->height);
+    return FALSE;
+  }
+  static gboolean Delete(GtkWidget*, GdkEvent*, Window* self) {
+    self->OnCloseRequest();
+    return TRUE;  // the window object decides; GTK never destroys it on its own
+  }
+  static void Map(GtkWidget*, Window* self) { self->OnMapped(); }
+  static gboolean State(GtkWidget*, GdkEventWindowState*, Window* self) {
+    self->OnWindowStateChanged();
+    return FALSE;
+  }
+};
+
+Window::Window(const Options& options) {
+  InstallEventFilterOnce();
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  GtkWidget* widget = GTK_WIDGET(window_);
+  g_object_ref_sink(widget);
+  gtk_window_set_decorated(window_, options.decorated);
+  gtk_window_set_resizable(window_, options.resizable);
+  gtk_window_set_skip_taskbar_hint(window_, !options.taskbar);
+  if (options.transientFor != nullptr) gtk_window_set_transient_for(window_, options.transientFor->window_);
+  if (options.rgba) {
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
+      gtk_widget_set_visual(widget, visual);
+  }
+  gtk_widget_set_app_paintable(widget, TRUE);
+  gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                    GDK_LEAVE_NOTIFY_MASK | GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK);
+  container_ = gtk_fixed_new();
+  gtk_container_add(GTK_CONTAINER(window_), container_);
+  gtk_widget_show(container_);
+
+  g_signal_connect(widget, "draw", G_CALLBACK(WindowSignals::Draw), this);
+  g_signal_connect(widget, "button-press-event", G_CALLBACK(WindowSignals::Press), this);
+  g_signal_connect(widget, "button-release-event", G_CALLBACK(WindowSignals::Release), this);
+  g_signal_connect(widget, "motion-notify-event", G_CALLBACK(WindowSignals::Motion), this);
+  g_signal_connect(widget, "leave-notify-event", G_CALLBACK(WindowSignals::Leave), this);
+  g_signal_connect(widget, "configure-event", G_CALLBACK(WindowSignals::Configure), this);
+  g_signal_connect(widget, "delete-event", G_CALLBACK(WindowSignals::Delete), this);
+  g_signal_connect(widget, "map", G_CALLBACK(WindowSignals::Map), this);
+  g_signal_connect(widget, "window-state-event", G_CALLBACK(WindowSignals::State), this);
+  LiveWindows()[widget] = this;
+}
+
+Window::~Window() {
+  GtkWidget* widget = GTK_WIDGET(window_);
+  LiveWindows().erase(widget);
+  g_signal_handlers_disconnect_by_data(widget, this);
+  if (modalLoop_ != nullptr) g_main_loop_quit(modalLoop_);
+  gtk_widget_destroy(widget);
+  g_object_unref(widget);
+}
+
+void Window::Move(int x, int y) {
+  frame_.x = x;
+  frame_.y = y;
+  gtk_window_move(window_, x, y);
+}
+
+void Window::Resize(int width, int height) {
+  if (width < 1 || height < 1) return;
+  frame_.width = width;
+  frame_.height = height;
+  // An undecorated window's size request would otherwise keep it from shrinking.
+  gtk_widget_set_size_request(GTK_WIDGET(window_), -1, -1);
+  gtk_window_resize(window_, width, height);
+}
+
+void Window::MoveResize(const Rect& rect) {
+  Move(rect.x, rect.y);
+  Resize(rect.width, rect.height);
+}
+
+Rect Window::Frame() const { return frame_; }
+
+Point Window::ScreenOrigin() const {
+  Point origin{frame_.x, frame_.y};
+  if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_))) gdk_window_get_origin(gdk, &origin.x, &origin.y);
+  return origin;
+}
+
+void Window::SetTitle(const std::string& utf8) { gtk_window_set_title(window_, utf8.c_str()); }
+void Window::Show() { gtk_widget_show(GTK_WIDGET(window_)); }
+void Window::Hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
+void Window::Iconify() { gtk_window_iconify(window_); }
+void Window::Deiconify() { gtk_window_deiconify(window_); }
+void Window::Present() { gtk_window_present(window_); }
+bool Window::IsVisible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+
+bool Window::IsIconified() const {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+  if (on)
+    gtk_window_fullscreen(window_);
+  else
+    gtk_window_unfullscreen(window_);
+}
+
+void Window::Invalidate() { gtk_widget_queue_draw(GTK_WIDGET(window_)); }
+
+bool Window::IsComposited() const { return gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window_))); }
+
+int Window::RunModal() {
+  if (modalEnded_) {
+    modalEnded_ = false;
+    return modalResult_;
+  }
+  modalLoop_ = g_main_loop_new(nullptr, FALSE);
+  g_main_loop_run(modalLoop_);
+  g_main_loop_unref(modalLoop_);
+  modalLoop_ = nullptr;
+  modalEnded_ = false;
+  return modalResult_;
+}
+
+void Window::EndModal(int result) {
+  modalResult_ = result;
+  if (modalLoop_ != nullptr)
+    g_main_loop_quit(modalLoop_);
+  else
+    modalEnded_ = true;  // ended before it ran: RunModal returns at once
+}
+
+void Window::BeginMoveDrag(int button, int screenX, int screenY, std::uint32_t time) {
+  gtk_window_begin_move_drag(window_, button, screenX, screenY, time);
+}
+
+void Window::BeginResizeDrag(ResizeEdge edge, int button, int screenX, int screenY, std::uint32_t time) {
+  static const GdkWindowEdge kEdges[] = {GDK_WINDOW_EDGE_WEST,       GDK_WINDOW_EDGE_EAST,
+                                         GDK_WINDOW_EDGE_NORTH,      GDK_WINDOW_EDGE_NORTH_WEST,
+                                         GDK_WINDOW_EDGE_NORTH_EAST, GDK_WINDOW_EDGE_SOUTH,
+                                         GDK_WINDOW_EDGE_SOUTH_WEST, GDK_WINDOW_EDGE_SOUTH_EAST};
+  gtk_window_begin_resize_drag(window_, kEdges[static_cast<int>(edge)], button, screenX, screenY, time);
+}
+
+void Window::PlaceChild(GtkWidget* child, const Rect& rect) {
+  gtk_widget_set_size_request(child, rect.width, rect.height);
+  gtk_fixed_put(GTK_FIXED(container_), child, rect.x, rect.y);
+}
+
+void Window::MoveChild(GtkWidget* child, const Rect& rect) {
+  gtk_widget_set_size_request(child, rect.width, rect.height);
+  gtk_fixed_move(GTK_FIXED(container_), child, rect.x, rect.y);
+}
+
+bool Window::DispatchPreFilter(const InputEvent& event) { return PreTranslateMessage(event); }
+
+void Window::OnPaint(cairo_t*, int, int) {}
+bool Window::OnButtonPress(const MouseEvent&) { return false; }
+bool Window::OnButtonRelease(const MouseEvent&) { return false; }
+bool Window::OnMouseMove(const MouseEvent&) { return false; }
+void Window::OnMouseLeave() {}
+void Window::OnMoved(int, int) {}
+void Window::OnResized(int, int) {}
+void Window::OnCloseRequest() { EndModal(IDCANCEL); }
+void Window::OnMapped() {}
+void Window::OnWindowStateChanged() {}
+bool Window::PreTranslateMessage(const InputEvent&) { return false; }
+
+unsigned VirtualKeyFromKeyval(unsigned keyval) {
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return 0x70 + (keyval - GDK_KEY_F1);
+  switch (keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+      return 13;
+    case GDK_KEY_Escape:
+      return 27;
+    case GDK_KEY_Tab:
+      return 9;
+    case GDK_KEY_BackSpace:
+      return 8;
+    case GDK_KEY_space:
+      return 32;
+    default:
+      break;
+  }
+  const guint32 upper = gdk_keyval_to_unicode(gdk_keyval_to_upper(keyval));
+  if ((upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9')) return upper;
+  return 0;
+}
+
+}  // namespace platform
