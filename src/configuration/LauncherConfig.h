@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "configuration/IniStore.h"
@@ -17,6 +18,11 @@ namespace configuration {
 // A COLORREF: red in the low byte, then green, then blue.
 using Colour = std::uint32_t;
 constexpr Colour kWhite = 0xFFFFFF;
+
+// The highest section number read for [linkN], [menuN], [gamePicN] and [gamebuttonN]: section
+// names hold at most 15 bytes, so "gamebutton" can carry no larger number. Larger counts read
+// this many records.
+constexpr int kMaxSectionNumber = 99999;
 
 // Texts keep at most their field width less one byte (they were fixed-size fields ended by
 // a zero byte); a longer value is cut there, never written past it.
@@ -144,6 +150,14 @@ class LauncherConfig : public IniStore {
   std::array<int, 8> edgeImages{9, 9, 9, 9, 9, 9, 9, 9};
 
  private:
+  // A number of the section: an absent key gives the stated value, a present one its decimal
+  // conversion (so an empty value gives 0).
+  int Number(const char* section, const char* key, int absent) const;
+  std::string Text(const char* section, const char* key, std::size_t width, const char* absent = "") const;
+  int HighestSectionNumber(std::string_view prefix) const;
+  template <typename Record, typename ReadRecord>
+  void ReadNumberedSections(const char* prefix, int count, std::vector<Record>& records, ReadRecord readRecord) const;
+
   std::vector<std::uint8_t> iniBytes_;
 };
 
