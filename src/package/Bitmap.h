@@ -1,6 +1,7 @@
 #pragma once
 // A decoded image held as device-independent pixel rows, as the buttons and the game
 // window's frame use them.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,14 @@ struct PaletteEntry {
 
 class Bitmap {
  public:
+  // Larger images are refused rather than allocated: no skin needs them, and a damaged or
+  // hostile header must not make the client allocate gigabytes.
+  static constexpr int kMaxDimension = 16384;
+  static constexpr std::size_t kMaxPixelBytes = 256u << 20;
+
   // bitsPerPixel: 32 (BGRA, alpha not premultiplied; hasAlpha tells whether alpha counts),
-  // 24 (BGR), or 1, 2, 4, 8 (palette indices).
+  // 24 (BGR), or 1, 2, 4, 8 (palette indices). Rows are 4-byte aligned and start zeroed.
+  // Sizes that are not positive or exceed the limits above, or another depth, give a null bitmap.
   Bitmap() = default;
   Bitmap(int width, int height, int bitsPerPixel, bool hasAlpha);
 
@@ -36,6 +43,7 @@ class Bitmap {
   PaletteEntry PixelBGRA(int x, int y) const;
 
   // A new cairo ARGB32 surface (premultiplied) with this bitmap's pixels; the caller owns it.
+  // Never null: a null bitmap gives a 0 x 0 surface.
   cairo_surface_t* CreateSurface() const;
 
  private:

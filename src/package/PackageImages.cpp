@@ -1,0 +1,173 @@
+#include "package/PackageImages.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "package/PackageArchive.h"
+#include "platform/MessageBox.h"
+
+namespace package {
+
+namespace {
+
+void ShowImageReadFailure() { platform::ShowMessageBox("读取图片失败", "启动失败", platform::MB_OK); }
+
+// libpng reports every fault through these; nothing is printed and decoding simply fails.
+struct PngSource {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t position = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (count > source->size - source->position) png_error(png, "truncated");
+  std::memcpy(out, source->data + source->position, count);
+  source->position += count;
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+[[noreturn]] void AbortDecoding(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+struct DecodeJob {
+  PngSource source;
+  Bitmap bitmap;
+  std::vector<png_bytep> rows;
+};
+
+// Everything that outlives a libpng error lives in `job`, outside this frame, so the jump back
+// to setjmp leaves no object half made.
+bool DecodeWithLibpng(png_structp png, png_infop info, DecodeJob& job) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &job.source, ReadFromMemory);
+  png_set_user_limits(png, Bitmap::kMaxDimension, Bitmap::kMaxDimension);
+  png_read_info(png, info);
+
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colourType = 0, interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+  const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+
+  int bitsPerPixel = 32;
+  bool hasAlpha = false;
+  if (colourType == PNG_COLOR_TYPE_PALETTE && !transparency) {
+    bitsPerPixel = depth;  // kept as indices with the colour table
+  } else if (colourType == PNG_COLOR_TYPE_RGB && depth == 8 && !transparency) {
+    bitsPerPixel = 24;
+    png_set_bgr(png);
+  } else {
+    // Everything else, and every image with transparency, becomes 32-bit BGRA.
+    hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
+    if (depth == 16) png_set_scale_16(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) {
+      if (depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+      png_set_gray_to_rgb(png);
+    }
+    if (transparency) png_set_tRNS_to_alpha(png);
+    if (!hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+
+  job.bitmap = Bitmap(static_cast<int>(width), static_cast<int>(height), bitsPerPixel, hasAlpha);
+  if (job.bitmap.IsNull() || png_get_rowbytes(png, info) > static_cast<std::size_t>(job.bitmap.Stride()))
+    return false;
+  if (bitsPerPixel <= 8) {
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &colours, &count) == 0) return false;
+    auto& palette = job.bitmap.Palette();
+    palette.resize(static_cast<std::size_t>(std::clamp(count, 0, 256)));
+    for (std::size_t i = 0; i < palette.size(); ++i)
+      palette[i] = PaletteEntry{colours[i].blue, colours[i].green, colours[i].red, 0};
+  }
+  job.rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) job.rows[y] = job.bitmap.Row(static_cast<int>(y));
+  png_read_image(png, job.rows.data());
+  return true;
+}
+
+}  // namespace
+
+bool DecodePngBitmap(const std::uint8_t* bytes, std::size_t size, Bitmap& bitmap) {
+  if (bytes == nullptr || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, AbortDecoding, IgnoreWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  DecodeJob job;
+  job.source = PngSource{bytes, size, 0};
+  const bool decoded = DecodeWithLibpng(png, info, job);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!decoded) return false;
+  bitmap = std::move(job.bitmap);
+  return true;
+}
+
+bool LoadPackageImage(const PackageArchive& archive, const std::string& name, std::unique_ptr<Image>& image) {
+  std::vector<std::uint8_t> bytes;
+  if (!archive.ReadItem(name, bytes)) {
+    ShowImageReadFailure();
+    return false;
+  }
+  image = std::make_unique<Image>(Image::FromPng(bytes));
+  return true;
+}
+
+bool LoadPackageBitmap(const PackageArchive& archive, const std::string& name, Bitmap& bitmap) {
+  std::vector<std::uint8_t> bytes;
+  if (!archive.ReadItem(name, bytes)) {
+    ShowImageReadFailure();
+    return false;
+  }
+  return DecodePngBitmap(bytes.data(), bytes.size(), bitmap);
+}
+
+Bitmap CropSprite(const Bitmap& source, int x, int y, int width, int height) {
+  const int depth = source.BitsPerPixel();
+  const std::int64_t right = static_cast<std::int64_t>(x) + width;
+  const std::int64_t bottom = static_cast<std::int64_t>(y) + height;
+  const bool reachesOutside = x < 0 || y < 0 || right > source.Width() || bottom > source.Height();
+  // A 32-bit crop that reaches outside the source needs its alpha for the transparent part.
+  const bool promoteAlpha = depth == 32 && !source.HasAlpha() && reachesOutside;
+  Bitmap result(width, height, depth, source.HasAlpha() || promoteAlpha);
+  if (result.IsNull() || source.IsNull()) return result;
+  result.Palette() = source.Palette();
+
+  const int left = static_cast<int>(std::max<std::int64_t>(x, 0));
+  const int top = static_cast<int>(std::max<std::int64_t>(y, 0));
+  const int clippedRight = static_cast<int>(std::min<std::int64_t>(right, source.Width()));
+  const int clippedBottom = static_cast<int>(std::min<std::int64_t>(bottom, source.Height()));
+  for (int sy = top; sy < clippedBottom; ++sy) {
+    const std::uint8_t* in = source.Row(sy);
+    std::uint8_t* out = result.Row(sy - y);
+    if (left >= clippedRight) break;
+    if (depth >= 8) {
+      const std::size_t pixelBytes = static_cast<std::size_t>(depth / 8);
+      std::memcpy(out + static_cast<std::size_t>(left - x) * pixelBytes, in + static_cast<std::size_t>(left) * pixelBytes,
+                  static_cast<std::size_t>(clippedRight - left) * pixelBytes);
+      if (promoteAlpha)
+        for (int sx = left; sx < clippedRight; ++sx) out[static_cast<std::size_t>(sx - x) * 4 + 3] = 255;
+    } else {
+      const unsigned mask = (1u << depth) - 1;
+      for (int sx = left; sx < clippedRight; ++sx) {
+        const int inBit = sx * depth;
+        const unsigned index = (in[inBit / 8] >> (8 - depth - inBit % 8)) & mask;
+        const int outBit = (sx - x) * depth;
+        const int shift = 8 - depth - outBit % 8;
+        out[outBit / 8] = static_cast<std::uint8_t>((out[outBit / 8] & ~(mask << shift)) | (index << shift));
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace package
