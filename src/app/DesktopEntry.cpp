@@ -53,10 +53,15 @@ std::string KeyFileValue(const std::string& value) {
 }  // namespace
 
 std::string DesktopEntryText(const std::string& executablePath, const std::string& name) {
+  std::string exec = QuoteExecArgument(executablePath);
+  // GLib (2.74) looks for the program named by the Exec line before it turns "%%" back into
+  // '%', and so rejects an entry whose program path holds a '%'. Through env the program it
+  // looks for is env, and the path still arrives whole. Remove when GLib expands first.
+  if (executablePath.find('%') != std::string::npos) exec = "env " + exec;
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + KeyFileValue(name) + "\n"
-         "Exec=" + KeyFileValue(QuoteExecArgument(executablePath)) + "\n"
+         "Exec=" + KeyFileValue(exec) + "\n"
          "Terminal=false\n";
 }
 
