@@ -1,0 +1,175 @@
+"""Shared pieces of the end-to-end tests: a private X server with a window manager (and, on
+request, a compositor and a tray), input through xdotool, window queries and screenshots."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class VirtualDisplay:
+    """Xvfb on a free display number, with openbox unless window_manager is False."""
+
+    def __init__(self, width=1280, height=800, window_manager=True, compositor=False, tray=False):
+        read_fd, write_fd = os.pipe()
+        self._processes = []
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        self.width, self.height = width, height
+        self._runtime = tempfile.mkdtemp(prefix="vorrel-e2e-runtime-")
+        os.chmod(self._runtime, 0o700)
+        if window_manager:
+            self._start(["openbox", "--sm-disable"])
+            self.wait_until(lambda: self._has_window_manager(), "openbox")
+        if compositor:
+            self._start(["xcompmgr"])
+            time.sleep(0.5)
+        if tray:
+            self._start(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                         "--height", "28", "--SetDockType", "true"])
+            time.sleep(0.5)
+
+    def _start(self, command):
+        self._processes.append(subprocess.Popen(command, env=self.environment(), stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL))
+
+    def _has_window_manager(self):
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        return "window id" in out
+
+    def environment(self, home=None, extra=None):
+        env = dict(os.environ)
+        env.update({"DISPLAY": self.display, "GDK_BACKEND": "x11", "NO_AT_BRIDGE": "1",
+                    "XDG_RUNTIME_DIR": self._runtime})
+        env.pop("WAYLAND_DISPLAY", None)
+        if home is not None:
+            env.update({"HOME": home, "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+                        "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+                        "XDG_CONFIG_HOME": os.path.join(home, ".config")})
+        env.update(extra or {})
+        return env
+
+    def run(self, command, check=True):
+        result = subprocess.run(command, env=self.environment(), capture_output=True, text=True, timeout=30)
+        if check and result.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (command, result.stderr))
+        return result.stdout
+
+    @staticmethod
+    def wait_until(condition, what, timeout=30.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.1)
+        raise AssertionError("timed out waiting for " + what)
+
+    def find_windows(self, name):
+        """Visible windows whose name contains the text."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", name], check=False)
+        return [int(line) for line in out.split()]
+
+    def wait_for_window(self, name, timeout=30.0):
+        return self.wait_until(lambda: (self.find_windows(name) or [None])[0], "window " + name, timeout)
+
+    def top_level_windows(self):
+        """Visible client windows (the window manager's own left out)."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", "."], check=False)
+        return [int(line) for line in out.split()]
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window on the screen."""
+        out = self.run(["xdotool", "getwindowgeometry", "--shell", str(window)])
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def press_key(self, window, key):
+        self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+        self.run(["xdotool", "key", "--window", str(window), key])
+
+    def key(self, key):
+        self.run(["xdotool", "key", key])
+
+    def move_mouse(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+    def click(self, x, y, button=1):
+        self.move_mouse(x, y)
+        self.run(["xdotool", "click", str(button)])
+
+    def mouse_down(self, button=1):
+        self.run(["xdotool", "mousedown", str(button)])
+
+    def mouse_up(self, button=1):
+        self.run(["xdotool", "mouseup", str(button)])
+
+    def screenshot(self, path):
+        self.run(["import", "-window", "root", path])
+        return path
+
+    def pixel(self, path, x, y):
+        """(r, g, b) of one pixel of a screenshot."""
+        out = self.run(["convert", path, "-format", "%[fx:int(255*p{%d,%d}.r)],%[fx:int(255*p{%d,%d}.g)],"
+                        "%[fx:int(255*p{%d,%d}.b)]" % (x, y, x, y, x, y), "info:"])
+        return tuple(int(v) for v in out.strip().split(","))
+
+    def set_background(self, colour):
+        self.run(["xsetroot", "-solid", colour])
+
+    def stop(self):
+        for process in reversed(self._processes):
+            process.terminate()
+        for process in self._processes:
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+        shutil.rmtree(self._runtime, ignore_errors=True)
+
+
+class DefaultHandlerRecorder:
+    """A desktop default handler for http and https addresses that writes each address it is
+    given to a file, installed into a home folder's XDG data and config folders."""
+
+    def __init__(self, home):
+        self.record = os.path.join(home, "opened-addresses.txt")
+        applications = os.path.join(home, ".local", "share", "applications")
+        os.makedirs(applications, exist_ok=True)
+        script = os.path.join(home, "record-address.sh")
+        with open(script, "w") as out:
+            out.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % self.record)
+        os.chmod(script, 0o755)
+        with open(os.path.join(applications, "vorrel-recorder.desktop"), "w") as out:
+            out.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\n"
+                      "MimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n" % script)
+        config = os.path.join(home, ".config")
+        os.makedirs(config, exist_ok=True)
+        for folder in (config, applications):
+            with open(os.path.join(folder, "mimeapps.list"), "w") as out:
+                out.write("[Default Applications]\nx-scheme-handler/http=vorrel-recorder.desktop\n"
+                          "x-scheme-handler/https=vorrel-recorder.desktop\n")
+
+    def addresses(self):
+        if not os.path.exists(self.record):
+            return []
+        return [line for line in open(self.record).read().splitlines() if line]
+
+    def wait_for(self, count=1, timeout=20.0):
+        return VirtualDisplay.wait_until(lambda: len(self.addresses()) >= count and self.addresses(),
+                                         "%d opened address(es)" % count, timeout)
