@@ -258,7 +258,18 @@ struct PackageArchive::State {
     functions.zerror_file = MemoryError;
     functions.opaque = &stream;
     zip = unzOpen2_64("package", &functions);
-    return zip != nullptr;
+    return zip != nullptr && CentralDirectoryReadable();
+  }
+
+  // minizip accepts some archives whose end record is cut short; an archive counts as readable
+  // only when its whole central directory can be walked.
+  bool CentralDirectoryReadable() const {
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) return false;
+    std::uint64_t entries = 0;
+    int status = unzGoToFirstFile(zip);
+    for (; status == UNZ_OK; status = unzGoToNextFile(zip)) ++entries;
+    return status == UNZ_END_OF_LIST_OF_FILE && entries == global.number_entry;
   }
 };
 
