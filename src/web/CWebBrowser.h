@@ -37,6 +37,9 @@ class CWebBrowser {
   void GoBack();
   void GoForward();
   std::string get_LocationURL() const;
+  // The document: the view whose showing page script calls reach at the time they are made
+  // (null without a view).
+  platform::WebView* get_Document() const { return view_.get(); }
 
   void Show();
   void Hide();
@@ -47,6 +50,14 @@ class CWebBrowser {
   platform::WebView* View() const { return view_.get(); }
 
  protected:
+  // Runs before the view goes away, while it still exists.
+  virtual void OnDestroyingView();
+
   std::unique_ptr<platform::WebView> view_;
   int controlId_ = 0;
+
+ private:
+  struct Events;
+  std::unique_ptr<Events> events_;
+  platform::Window* parent_ = nullptr;
 };

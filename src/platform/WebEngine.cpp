@@ -1,0 +1,126 @@
+#include "platform/WebEngine.h"
+
+#include <glib/gstdio.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "platform/WebEngineContext.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kPackageScheme = "pkg";
+
+struct Engine {
+  WebKitWebContext* context = nullptr;  // lives until the process ends
+  PackageResolver resolver;
+  bool keepsData = false;
+};
+
+Engine& TheEngine() {
+  static Engine engine;
+  return engine;
+}
+
+std::string JoinPath(const char* a, const std::string& b, const char* c) {
+  std::unique_ptr<char, decltype(&g_free)> joined(g_build_filename(a, b.c_str(), c, nullptr), &g_free);
+  return joined.get();
+}
+
+// A directory the engine may write to, made when missing.
+bool UsableDirectory(const std::string& path) {
+  if (g_mkdir_with_parents(path.c_str(), 0700) != 0) return false;
+  return access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+void ServePackageItem(WebKitURISchemeRequest* request, gpointer) {
+  const Engine& engine = TheEngine();
+  PackageResponse response;
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!engine.resolver || uri == nullptr || !engine.resolver(uri, response)) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such item in the package: %s",
+                                uri != nullptr ? uri : "");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  const gsize size = response.bytes.size();
+  GBytes* bytes = g_bytes_new(response.bytes.data(), size);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(size), response.mimeType.c_str());
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
+  const std::string name = profileName.empty() ? "vorrel" : profileName;
+  const std::string dataDir = JoinPath(g_get_user_data_dir(), name, "webkit");
+  const std::string cacheDir = JoinPath(g_get_user_cache_dir(), name, "webkit");
+  WebKitWebsiteDataManager* manager = nullptr;
+  keepsData = UsableDirectory(dataDir);
+  if (keepsData) {
+    // A cache that cannot be written only costs speed; the data directory decides.
+    const std::string usableCache = UsableDirectory(cacheDir) ? cacheDir : dataDir + "/cache";
+    manager = webkit_website_data_manager_new("base-data-directory", dataDir.c_str(), "base-cache-directory",
+                                              usableCache.c_str(), nullptr);
+  } else {
+    // A read-only home still gets working pages; nothing survives the run.
+    manager = webkit_website_data_manager_new_ephemeral();
+  }
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  if (keepsData) {
+    const std::string cookies = dataDir + "/cookies.sqlite";
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
+                                                 cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  }
+  g_object_unref(manager);  // the context holds it
+
+  webkit_web_context_register_uri_scheme(context, kPackageScheme, &ServePackageItem, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  // Packaged pages are the client's own: they run scripts and keep local storage like a secure
+  // origin, and as a local scheme no remote page may load them.
+  webkit_security_manager_register_uri_scheme_as_secure(security, kPackageScheme);
+  webkit_security_manager_register_uri_scheme_as_local(security, kPackageScheme);
+  return context;
+}
+
+}  // namespace
+
+void ConfigureWebEngine(const WebEngineSetup& setup) {
+  Engine& engine = TheEngine();
+  if (engine.context != nullptr) return;
+  engine.resolver = setup.packageResolver;
+  engine.context = MakeContext(setup.profileName, engine.keepsData);
+}
+
+bool IsWebEngineConfigured() { return TheEngine().context != nullptr; }
+
+bool WebEngineKeepsData() { return TheEngine().keepsData; }
+
+WebKitWebContext* SharedWebContext() {
+  if (!IsWebEngineConfigured()) ConfigureWebEngine({});
+  return TheEngine().context;
+}
+
+void ClearWebCaches(std::function<void(bool)> done) {
+  WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(SharedWebContext());
+  auto* callback = new std::function<void(bool)>(std::move(done));
+  const auto types =
+      static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE);
+  webkit_website_data_manager_clear(
+      manager, types, 0, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void(bool)>> finished(static_cast<std::function<void(bool)>*>(data));
+        GError* error = nullptr;
+        const bool cleared =
+            webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, &error);
+        if (error != nullptr) g_error_free(error);
+        if (*finished) (*finished)(cleared);
+      },
+      callback);
+}
+
+}  // namespace platform

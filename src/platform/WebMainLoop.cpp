@@ -1,0 +1,32 @@
+#include "platform/WebMainLoop.h"
+
+#include <gtk/gtk.h>
+
+namespace platform {
+
+bool EnsureToolkit() {
+  static const bool ready = gtk_init_check(nullptr, nullptr);
+  return ready;
+}
+
+bool RunMainLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds guard) {
+  const auto end = std::chrono::steady_clock::now() + guard;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    // Wakes at least every few milliseconds so the guard is seen without an event.
+    GSource* tick = g_timeout_source_new(10);
+    g_source_set_callback(tick, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(tick, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(tick);
+    g_source_unref(tick);
+  }
+  return true;
+}
+
+void RunMainLoopFor(std::chrono::milliseconds time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  RunMainLoopUntil([&] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::seconds(1));
+}
+
+}  // namespace platform

@@ -1,0 +1,319 @@
+#include "platform/WebView.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/WebEngineContext.h"
+
+namespace platform {
+
+void WebViewObserver::OnNavigationRequested(const std::string&) {}
+void WebViewObserver::OnNewWindowRequested(const std::string&) {}
+void WebViewObserver::OnCommitted(const std::string&) {}
+void WebViewObserver::OnFinished(const std::string&) {}
+bool WebViewObserver::OnContextMenu() { return false; }
+void WebViewObserver::OnScriptMessage(const std::string&, const std::vector<ScriptValue>&) {}
+void WebViewObserver::OnWebProcessTerminated(const std::string&) {}
+
+namespace {
+
+WebKitWebView* AsWebView(GtkWidget* widget) { return WEBKIT_WEB_VIEW(widget); }
+
+// GVariant strings must be valid UTF-8; broken bytes become replacement characters.
+GVariant* StringVariant(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return g_variant_new_string(text.c_str());
+  char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  GVariant* variant = g_variant_new_string(valid);
+  g_free(valid);
+  return variant;
+}
+
+std::string TakeString(char* text) {
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+ScriptValue FromJsc(JSCValue* value) {
+  ScriptValue result;
+  if (value == nullptr || jsc_value_is_undefined(value)) return result;
+  if (jsc_value_is_null(value)) {
+    result.kind = ScriptValue::Kind::Null;
+  } else if (jsc_value_is_string(value)) {
+    result.kind = ScriptValue::Kind::String;
+    result.text = TakeString(jsc_value_to_string(value));
+  } else if (jsc_value_is_number(value)) {
+    result.kind = ScriptValue::Kind::Number;
+    result.number = jsc_value_to_double(value);
+  } else if (jsc_value_is_boolean(value)) {
+    result.kind = ScriptValue::Kind::Boolean;
+    result.boolean = jsc_value_to_boolean(value);
+  } else {
+    result.kind = ScriptValue::Kind::Other;
+    result.text = TakeString(jsc_value_to_string(value));
+  }
+  return result;
+}
+
+std::vector<ScriptValue> ArrayFromJsc(JSCValue* value) {
+  std::vector<ScriptValue> values;
+  if (value == nullptr || !jsc_value_is_array(value)) return values;
+  JSCValue* length = jsc_value_object_get_property(value, "length");
+  const int count = jsc_value_to_int32(length);
+  g_object_unref(length);
+  for (int i = 0; i < count; ++i) {
+    JSCValue* item = jsc_value_object_get_property_at_index(value, static_cast<guint>(i));
+    values.push_back(FromJsc(item));
+    g_object_unref(item);
+  }
+  return values;
+}
+
+// What an async script call carries to its completion.
+struct PendingScript {
+  WebView::Ref view;
+  WebView::ScriptDone done;
+  bool isCall = false;
+};
+
+void FinishScript(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PendingScript> pending(static_cast<PendingScript*>(data));
+  GError* error = nullptr;
+  JSCValue* value = pending->isCall
+                        ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
+                        : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  const bool ok = error == nullptr;
+  if (error != nullptr) g_error_free(error);
+  ScriptValue converted = FromJsc(value);
+  if (value != nullptr) g_object_unref(value);
+  // A view that has gone takes its completions with it.
+  if (pending->view.get() != nullptr && pending->done) pending->done(ok, converted);
+}
+
+}  // namespace
+
+struct WebViewSignals {
+  static gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                               WebView* self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // The emission holds the decision and the engine's view; our object may end inside the
+    // observers' calls, so it is not touched after them.
+    g_object_ref(decision);
+    WebView::Ref alive(self);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      self->Notify([&](WebViewObserver& observer) {
+        observer.OnNewWindowRequested(uri);
+        return false;
+      });
+    } else {
+      self->Notify([&](WebViewObserver& observer) {
+        observer.OnNavigationRequested(uri);
+        return false;
+      });
+      // An owner that ended the view during the call stopped the navigation with it.
+      if (alive.get() != nullptr) webkit_policy_decision_use(decision);
+      else webkit_policy_decision_ignore(decision);
+    }
+    g_object_unref(decision);
+    return TRUE;
+  }
+
+  static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction*, WebView*) {
+    return nullptr;  // new windows never open in the engine
+  }
+
+  static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebView* self) {
+    if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
+    const char* current = webkit_web_view_get_uri(view);
+    const std::string uri = current != nullptr ? current : "";
+    self->Notify([&](WebViewObserver& observer) {
+      if (event == WEBKIT_LOAD_COMMITTED) observer.OnCommitted(uri);
+      else observer.OnFinished(uri);
+      return false;
+    });
+  }
+
+  static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, WebView* self) {
+    return self->Notify([](WebViewObserver& observer) { return observer.OnContextMenu(); }) ? TRUE : FALSE;
+  }
+
+  static gboolean ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, WebView* self) {
+    if (!self->silent_) return FALSE;
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+      case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+        webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+        break;
+      case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);  // leaving is never held up
+        break;
+      default:
+        break;
+    }
+    return TRUE;
+  }
+
+  static void Terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, WebView* self) {
+    const char* current = webkit_web_view_get_uri(view);
+    const std::string uri = current != nullptr ? current : "";
+    self->Notify([&](WebViewObserver& observer) {
+      observer.OnWebProcessTerminated(uri);
+      return false;
+    });
+  }
+
+  struct Channel {
+    WebView* view;
+    std::string name;
+  };
+
+  static void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, Channel* channel) {
+    const std::vector<ScriptValue> values = ArrayFromJsc(webkit_javascript_result_get_js_value(message));
+    const std::string name = channel->name;  // the binding may go during the calls
+    channel->view->Notify([&](WebViewObserver& observer) {
+      observer.OnScriptMessage(name, values);
+      return false;
+    });
+  }
+};
+
+WebView::WebView() : alive_(std::make_shared<int>(0)) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  widget_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(), "user-content-manager",
+                                    content, nullptr));
+  g_object_unref(content);
+  g_object_ref_sink(widget_);
+  // The owner decides when the view shows, whatever shows its window.
+  gtk_widget_set_no_show_all(widget_, TRUE);
+  cancellable_ = g_cancellable_new();
+  g_signal_connect(widget_, "decide-policy", G_CALLBACK(&WebViewSignals::DecidePolicy), this);
+  g_signal_connect(widget_, "create", G_CALLBACK(&WebViewSignals::Create), this);
+  g_signal_connect(widget_, "load-changed", G_CALLBACK(&WebViewSignals::LoadChanged), this);
+  g_signal_connect(widget_, "context-menu", G_CALLBACK(&WebViewSignals::ContextMenu), this);
+  g_signal_connect(widget_, "script-dialog", G_CALLBACK(&WebViewSignals::ScriptDialog), this);
+  g_signal_connect(widget_, "web-process-terminated", G_CALLBACK(&WebViewSignals::Terminated), this);
+}
+
+WebView::~WebView() {
+  alive_.reset();
+  g_cancellable_cancel(cancellable_);
+  g_object_unref(cancellable_);
+  DropChannels();
+  g_signal_handlers_disconnect_by_data(widget_, this);
+  gtk_widget_destroy(widget_);
+  g_object_unref(widget_);
+}
+
+void WebView::Show() { gtk_widget_show(widget_); }
+void WebView::Hide() { gtk_widget_hide(widget_); }
+bool WebView::IsVisible() const { return gtk_widget_get_visible(widget_); }
+
+unsigned WebView::Advise(WebViewObserver* observer) {
+  if (observer == nullptr) return 0;
+  const unsigned cookie = nextCookie_++;
+  observers_[cookie] = observer;
+  return cookie;
+}
+
+void WebView::Unadvise(unsigned cookie) { observers_.erase(cookie); }
+
+bool WebView::Notify(const std::function<bool(WebViewObserver&)>& call) {
+  // Observers may come and go, and the view may end, during the calls.
+  Ref alive(this);
+  std::vector<unsigned> cookies;
+  for (const auto& entry : observers_) cookies.push_back(entry.first);
+  bool any = false;
+  for (unsigned cookie : cookies) {
+    if (alive.get() == nullptr) break;
+    auto found = observers_.find(cookie);
+    if (found == observers_.end()) continue;
+    any = call(*found->second) || any;
+  }
+  return any;
+}
+
+void WebView::LoadUri(const std::string& uri) { webkit_web_view_load_uri(AsWebView(widget_), uri.c_str()); }
+
+void WebView::LoadAlternateHtml(const std::string& html, const std::string& contentUri) {
+  webkit_web_view_load_alternate_html(AsWebView(widget_), html.c_str(), contentUri.c_str(), contentUri.c_str());
+}
+
+void WebView::Reload() { webkit_web_view_reload(AsWebView(widget_)); }
+void WebView::Stop() { webkit_web_view_stop_loading(AsWebView(widget_)); }
+void WebView::GoBack() { webkit_web_view_go_back(AsWebView(widget_)); }
+void WebView::GoForward() { webkit_web_view_go_forward(AsWebView(widget_)); }
+
+std::string WebView::Uri() const {
+  const char* uri = webkit_web_view_get_uri(AsWebView(widget_));
+  return uri != nullptr ? uri : "";
+}
+
+bool WebView::HasDocument() const { return webkit_web_view_get_uri(AsWebView(widget_)) != nullptr; }
+
+void WebView::SetUserContent(const UserContent& content) {
+  if (content == userContent_) return;
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_));
+  webkit_user_content_manager_remove_all_style_sheets(manager);
+  webkit_user_content_manager_remove_all_scripts(manager);
+  DropChannels();
+
+  for (const std::string& sheet : content.styleSheets) {
+    WebKitUserStyleSheet* style =
+        webkit_user_style_sheet_new(sheet.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(manager, style);
+    webkit_user_style_sheet_unref(style);
+  }
+  for (const std::string& source : content.scripts) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+  }
+  for (const std::string& channel : content.channels) {
+    const std::string signal = "script-message-received::" + channel;
+    contentSignalIds_.push_back(g_signal_connect_data(
+        manager, signal.c_str(), G_CALLBACK(&WebViewSignals::ScriptMessage),
+        new WebViewSignals::Channel{this, channel},
+        [](gpointer data, GClosure*) { delete static_cast<WebViewSignals::Channel*>(data); }, GConnectFlags{}));
+    webkit_user_content_manager_register_script_message_handler(manager, channel.c_str());
+  }
+  userContent_ = content;
+}
+
+void WebView::DropChannels() {
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_));
+  for (const std::string& channel : userContent_.channels)
+    webkit_user_content_manager_unregister_script_message_handler(manager, channel.c_str());
+  for (unsigned long id : contentSignalIds_) g_signal_handler_disconnect(manager, id);
+  contentSignalIds_.clear();
+}
+
+void WebView::CallFunction(const std::string& body, const ScriptArguments& arguments, ScriptDone done) {
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
+  for (const auto& [name, value] : arguments.strings)
+    g_variant_builder_add(&builder, "{sv}", name.c_str(), StringVariant(value));
+  for (const auto& [name, list] : arguments.lists) {
+    GVariantBuilder items;
+    g_variant_builder_init(&items, G_VARIANT_TYPE_STRING_ARRAY);
+    for (const std::string& item : list) g_variant_builder_add_value(&items, StringVariant(item));
+    g_variant_builder_add(&builder, "{sv}", name.c_str(), g_variant_builder_end(&items));
+  }
+  auto* pending = new PendingScript{Ref(this), std::move(done), true};
+  webkit_web_view_call_async_javascript_function(AsWebView(widget_), body.c_str(), static_cast<gssize>(body.size()),
+                                                 g_variant_builder_end(&builder), nullptr, nullptr, cancellable_,
+                                                 &FinishScript, pending);
+}
+
+void WebView::Evaluate(const std::string& script, ScriptDone done) {
+  auto* pending = new PendingScript{Ref(this), std::move(done), false};
+  webkit_web_view_evaluate_javascript(AsWebView(widget_), script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, cancellable_, &FinishScript, pending);
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#pragma once
+// The engine's web view as the web classes use it: a GTK child widget that loads addresses,
+// reports navigations, carries per-view user content (style sheets, document-start scripts, a
+// script message channel) and calls functions of the page that is showing. Only this layer
+// knows WebKit.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GCancellable GCancellable;
+
+namespace platform {
+
+// A value handed over from page script.
+struct ScriptValue {
+  enum class Kind { Undefined, Null, String, Number, Boolean, Other };
+  Kind kind = Kind::Undefined;
+  std::string text;   // String
+  double number = 0;  // Number
+  bool boolean = false;
+};
+
+// What a view reports. Observers are called in the order they were added; any of them may end
+// the view from inside a call.
+class WebViewObserver {
+ public:
+  virtual ~WebViewObserver() = default;
+  // A navigation of the view or of one of its frames is about to start; it goes ahead.
+  virtual void OnNavigationRequested(const std::string& uri);
+  // The page asked for a new window (target=_blank, window.open); the view opens nothing.
+  virtual void OnNewWindowRequested(const std::string& uri);
+  virtual void OnCommitted(const std::string& uri);
+  virtual void OnFinished(const std::string& uri);
+  // True suppresses the engine's context menu.
+  virtual bool OnContextMenu();
+  virtual void OnScriptMessage(const std::string& channel, const std::vector<ScriptValue>& values);
+  // The web process of the view went away; the view shows nothing until it loads again.
+  virtual void OnWebProcessTerminated(const std::string& uriShown);
+};
+
+class WebView {
+ public:
+  WebView();
+  ~WebView();
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
+
+  // The widget to place into a window; it starts hidden and stays so until Show.
+  GtkWidget* Widget() const { return widget_; }
+  void Show();
+  void Hide();
+  bool IsVisible() const;
+
+  // Observers; the cookie ends the connection. Unadvise of an unknown cookie does nothing.
+  unsigned Advise(WebViewObserver* observer);
+  void Unadvise(unsigned cookie);
+  std::size_t ObserverCount() const { return observers_.size(); }
+
+  void LoadUri(const std::string& uri);
+  // Shows html as if it came from contentUri (relative links resolve against it).
+  void LoadAlternateHtml(const std::string& html, const std::string& contentUri);
+  void Reload();
+  void Stop();
+  void GoBack();
+  void GoForward();
+  std::string Uri() const;
+  bool HasDocument() const;
+
+  // Silent: the page's alert, confirm and prompt show nothing (confirm answers false).
+  void SetSilent(bool silent) { silent_ = silent; }
+  bool Silent() const { return silent_; }
+
+  // User content applied to every document the view loads from now on, in all frames:
+  // style sheets, scripts run at document start, and the script message channels the page may
+  // post to (window.webkit.messageHandlers.<name>). Replaces what was set before.
+  struct UserContent {
+    std::vector<std::string> styleSheets;
+    std::vector<std::string> scripts;
+    std::vector<std::string> channels;
+    bool operator==(const UserContent&) const = default;
+  };
+  void SetUserContent(const UserContent& content);
+  const UserContent& CurrentUserContent() const { return userContent_; }
+
+  // Runs body as an async function of the page showing now, in the page's own world, with the
+  // named arguments as its parameters (data, never script text). done gets whether it ran
+  // without an exception and its result; it never runs after the view has gone.
+  struct ScriptArguments {
+    std::map<std::string, std::string> strings;
+    std::map<std::string, std::vector<std::string>> lists;
+  };
+  using ScriptDone = std::function<void(bool ok, const ScriptValue& result)>;
+  void CallFunction(const std::string& body, const ScriptArguments& arguments, ScriptDone done);
+  // Evaluates script in the page (tests and diagnostics).
+  void Evaluate(const std::string& script, ScriptDone done);
+
+  // A reference that notices when the view has gone.
+  class Ref {
+   public:
+    Ref() = default;
+    explicit Ref(WebView* view) : view_(view), alive_(view != nullptr ? view->alive_ : nullptr) {}
+    WebView* get() const { return alive_.expired() ? nullptr : view_; }
+
+   private:
+    WebView* view_ = nullptr;
+    std::weak_ptr<void> alive_;
+  };
+
+ private:
+  friend struct WebViewSignals;
+  bool Notify(const std::function<bool(WebViewObserver&)>& call);
+  void DropChannels();
+
+  GtkWidget* widget_ = nullptr;
+  GCancellable* cancellable_ = nullptr;
+  std::map<unsigned, WebViewObserver*> observers_;
+  unsigned nextCookie_ = 1;
+  bool silent_ = false;
+  UserContent userContent_;
+  std::vector<unsigned long> contentSignalIds_;
+  std::shared_ptr<void> alive_;
+};
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#include "web/CWebBrowser.h"
+
+#include "platform/Shell.h"
+#include "platform/WebView.h"
+#include "web/ReloadLimiter.h"
+#include "web/WebProfile.h"
+
+namespace {
+
+constexpr unsigned kVisibleBit = 0x10000000;  // WS_VISIBLE
+
+// Shown in place of a page whose web process keeps dying. The link leads to the page's own
+// address (an empty reference is the document's address), which loads it afresh.
+constexpr const char* kCrashedPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>页面无法显示</title></head>"
+    "<body style=\"font-family:sans-serif;margin:2em\"><p>页面多次意外终止，已停止自动重新加载。</p>"
+    "<p><a href=\"\">重新加载</a></p></body></html>";
+
+}  // namespace
+
+// Turns what the view reports into the owner's events, keyed by the control id, and brings
+// the page back when the web process dies.
+struct CWebBrowser::Events : platform::WebViewObserver {
+  explicit Events(CWebBrowser& owner, web::WebBrowserEvents* sink) : browser(owner), events(sink) {}
+
+  void OnNavigationRequested(const std::string& uri) override {
+    if (events != nullptr) events->BeforeNavigate2(browser.controlId_, uri);
+  }
+  void OnNewWindowRequested(const std::string& uri) override { platform::OpenWithDefaultHandler(uri); }
+  void OnCommitted(const std::string& uri) override {
+    if (events != nullptr) events->NavigateComplete2(browser.controlId_, uri);
+  }
+  void OnFinished(const std::string& uri) override {
+    if (events != nullptr) events->DocumentComplete(browser.controlId_, uri);
+  }
+  void OnWebProcessTerminated(const std::string& uri) override {
+    platform::WebView* view = browser.View();
+    if (view == nullptr || uri.empty()) return;
+    if (limiter.AllowReload()) view->LoadUri(uri);
+    else view->LoadAlternateHtml(kCrashedPage, uri);
+  }
+
+  CWebBrowser& browser;
+  web::WebBrowserEvents* events;
+  web::ReloadLimiter limiter;
+  unsigned cookie = 0;
+};
+
+CWebBrowser::CWebBrowser() = default;
+
+CWebBrowser::~CWebBrowser() { Destroy(); }
+
+bool CWebBrowser::Create(unsigned style, const platform::Rect& rect, platform::Window& parent, int controlId,
+                         web::WebBrowserEvents* events) {
+  if (view_ != nullptr) return false;
+  web::EnsureWebProfile();
+  view_ = std::make_unique<platform::WebView>();
+  controlId_ = controlId;
+  parent_ = &parent;
+  events_ = std::make_unique<Events>(*this, events);
+  events_->cookie = view_->Advise(events_.get());
+  parent.PlaceChild(view_->Widget(), rect);
+  if ((style & kVisibleBit) != 0) view_->Show();
+  return true;
+}
+
+void CWebBrowser::Navigate(const std::string& url) {
+  if (view_ != nullptr) view_->LoadUri(url);
+}
+
+void CWebBrowser::put_Silent(bool silent) {
+  if (view_ != nullptr) view_->SetSilent(silent);
+}
+
+void CWebBrowser::Stop() {
+  if (view_ != nullptr) view_->Stop();
+}
+
+void CWebBrowser::Refresh() {
+  if (view_ != nullptr) view_->Reload();
+}
+
+void CWebBrowser::GoBack() {
+  if (view_ != nullptr) view_->GoBack();
+}
+
+void CWebBrowser::GoForward() {
+  if (view_ != nullptr) view_->GoForward();
+}
+
+std::string CWebBrowser::get_LocationURL() const { return view_ != nullptr ? view_->Uri() : std::string(); }
+
+void CWebBrowser::Show() {
+  if (view_ != nullptr) view_->Show();
+}
+
+void CWebBrowser::Hide() {
+  if (view_ != nullptr) view_->Hide();
+}
+
+void CWebBrowser::MoveTo(const platform::Rect& rect) {
+  if (view_ != nullptr && parent_ != nullptr) parent_->MoveChild(view_->Widget(), rect);
+}
+
+void CWebBrowser::OnDestroyingView() {}
+
+void CWebBrowser::Destroy() {
+  if (view_ == nullptr) return;
+  OnDestroyingView();
+  view_->Unadvise(events_->cookie);
+  view_.reset();
+  events_.reset();
+  parent_ = nullptr;
+}
