@@ -95,8 +95,9 @@ class VirtualDisplay:
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def press_key(self, window, key):
+        # Synthetic events sent to a window are ignored by GTK: focus it and type for real.
         self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
-        self.run(["xdotool", "key", "--window", str(window), key])
+        self.run(["xdotool", "key", key])
 
     def key(self, key):
         self.run(["xdotool", "key", key])
