@@ -126,7 +126,11 @@ struct WindowSignals {
     self->OnCloseRequest();
     return TRUE;  // the window object decides; GTK never destroys it on its own
   }
-  static void Map(GtkWidget*, Window* self) { self->OnMapped(); }
+  static void Map(GtkWidget*, Window* self) {
+    // GTK sets the shapes of a window's X window anew while realizing and mapping it.
+    self->ApplyShapes();
+    self->OnMapped();
+  }
   static gboolean State(GtkWidget*, GdkEventWindowState*, Window* self) {
     self->OnWindowStateChanged();
     return FALSE;
@@ -149,7 +153,11 @@ Window::Window(const Options& options) {
   gtk_widget_set_app_paintable(widget, TRUE);
   gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                     GDK_LEAVE_NOTIFY_MASK | GDK_STRUCTURE_MASK | GDK_KEY_PRESS_MASK);
-  container_ = gtk_fixed_new();
+  // A layout asks for no size of its own, so its children cannot keep the window from shrinking.
+  container_ = options.shrinkPastChildren ? gtk_layout_new(nullptr, nullptr) : gtk_fixed_new();
+  if (options.shrinkPastChildren)
+    gtk_widget_add_events(container_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                          GDK_LEAVE_NOTIFY_MASK);
   gtk_container_add(GTK_CONTAINER(window_), container_);
   gtk_widget_show(container_);
 
@@ -222,6 +230,50 @@ void Window::SetFullscreen(bool on) {
     gtk_window_unfullscreen(window_);
 }
 
+void Window::FullscreenOnPrimaryMonitor() {
+  GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+  GdkDisplay* display = gdk_screen_get_display(screen);
+  GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+  int index = 0;
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i)
+    if (gdk_display_get_monitor(display, i) == primary) index = i;
+  gtk_window_fullscreen_on_monitor(window_, screen, index);
+}
+
+void Window::SetMinimumSize(int width, int height) {
+  GdkGeometry geometry{};
+  geometry.min_width = width;
+  geometry.min_height = height;
+  gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+}
+
+void Window::SetResizeCursor(const ResizeEdge* edge) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk == nullptr) return;
+  // Every X server has the classic cursor font, whatever cursor theme is installed.
+  static const GdkCursorType kShapes[] = {GDK_LEFT_SIDE,       GDK_RIGHT_SIDE,         GDK_TOP_SIDE,
+                                          GDK_TOP_LEFT_CORNER, GDK_TOP_RIGHT_CORNER,   GDK_BOTTOM_SIDE,
+                                          GDK_BOTTOM_LEFT_CORNER, GDK_BOTTOM_RIGHT_CORNER};
+  GdkCursor* cursor =
+      edge != nullptr ? gdk_cursor_new_for_display(gdk_window_get_display(gdk), kShapes[static_cast<int>(*edge)])
+                      : nullptr;
+  gdk_window_set_cursor(gdk, cursor);
+  if (GTK_IS_LAYOUT(container_)) {
+    if (GdkWindow* bin = gtk_layout_get_bin_window(GTK_LAYOUT(container_))) gdk_window_set_cursor(bin, cursor);
+  }
+  if (cursor != nullptr) g_object_unref(cursor);
+}
+
+void Window::SetIcon(cairo_surface_t* icon) {
+  const int width = cairo_image_surface_get_width(icon);
+  const int height = cairo_image_surface_get_height(icon);
+  if (width < 1 || height < 1) return;
+  if (GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(icon, 0, 0, width, height)) {
+    gtk_window_set_icon(window_, pixbuf);
+    g_object_unref(pixbuf);
+  }
+}
+
 void Window::Invalidate() { gtk_widget_queue_draw(GTK_WIDGET(window_)); }
 
 bool Window::IsComposited() const { return gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window_))); }
@@ -261,12 +313,56 @@ void Window::BeginResizeDrag(ResizeEdge edge, int button, int screenX, int scree
 
 void Window::PlaceChild(GtkWidget* child, const Rect& rect) {
   gtk_widget_set_size_request(child, rect.width, rect.height);
-  gtk_fixed_put(GTK_FIXED(container_), child, rect.x, rect.y);
+  if (GTK_IS_LAYOUT(container_))
+    gtk_layout_put(GTK_LAYOUT(container_), child, rect.x, rect.y);
+  else
+    gtk_fixed_put(GTK_FIXED(container_), child, rect.x, rect.y);
 }
 
 void Window::MoveChild(GtkWidget* child, const Rect& rect) {
   gtk_widget_set_size_request(child, rect.width, rect.height);
-  gtk_fixed_move(GTK_FIXED(container_), child, rect.x, rect.y);
+  if (GTK_IS_LAYOUT(container_))
+    gtk_layout_move(GTK_LAYOUT(container_), child, rect.x, rect.y);
+  else
+    gtk_fixed_move(GTK_FIXED(container_), child, rect.x, rect.y);
+}
+
+namespace {
+
+// Null for no region (the whole window).
+cairo_region_t* RegionFromRects(const std::vector<Rect>& rects) {
+  std::vector<cairo_rectangle_int_t> cairoRects;
+  cairoRects.reserve(rects.size());
+  for (const Rect& rect : rects) cairoRects.push_back({rect.x, rect.y, rect.width, rect.height});
+  return cairo_region_create_rectangles(cairoRects.data(), static_cast<int>(cairoRects.size()));
+}
+
+}  // namespace
+
+void Window::SetShape(const std::vector<Rect>* region) {
+  hasShape_ = region != nullptr;
+  shape_ = region != nullptr ? *region : std::vector<Rect>{};
+  ApplyShapes();
+}
+
+void Window::SetInputShape(const std::vector<Rect>* region) {
+  hasInputShape_ = region != nullptr;
+  inputShape_ = region != nullptr ? *region : std::vector<Rect>{};
+  ApplyShapes();
+}
+
+void Window::ApplyShapes() {
+  GtkWidget* widget = GTK_WIDGET(window_);
+  cairo_region_t* shape = hasShape_ ? RegionFromRects(shape_) : nullptr;
+  cairo_region_t* input = hasInputShape_ ? RegionFromRects(inputShape_) : nullptr;
+  gtk_widget_shape_combine_region(widget, shape);
+  gtk_widget_input_shape_combine_region(widget, input);
+  if (GdkWindow* gdk = gtk_widget_get_window(widget)) {
+    gdk_window_shape_combine_region(gdk, shape, 0, 0);
+    gdk_window_input_shape_combine_region(gdk, input, 0, 0);
+  }
+  if (shape != nullptr) cairo_region_destroy(shape);
+  if (input != nullptr) cairo_region_destroy(input);
 }
 
 bool Window::DispatchPreFilter(const InputEvent& event) { return PreTranslateMessage(event); }

@@ -5,10 +5,12 @@
 // Everything GTK stays behind this interface.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 typedef union _GdkEvent GdkEvent;
 typedef struct _GMainLoop GMainLoop;
 
@@ -67,6 +69,9 @@ class Window {
     bool resizable = false;
     bool taskbar = true;         // has its own taskbar entry
     const Window* transientFor = nullptr;
+    // Children never hold the window at their size: the window can shrink past a child that
+    // sits at its right or bottom edge (the child is clipped until it is moved).
+    bool shrinkPastChildren = false;
   };
 
   explicit Window(const Options& options);
@@ -89,6 +94,14 @@ class Window {
   bool IsVisible() const;
   bool IsIconified() const;
   void SetFullscreen(bool on);
+  // Full screen on the primary monitor, whatever monitor the window is on.
+  void FullscreenOnPrimaryMonitor();
+  // The smallest size the user can resize the window to.
+  void SetMinimumSize(int width, int height);
+  // The pointer's shape over the window itself: a resize arrow for an edge, or the default.
+  void SetResizeCursor(const ResizeEdge* edge);
+  // The window's icon (taskbar, window list); the surface is copied.
+  void SetIcon(cairo_surface_t* icon);
   void Invalidate();           // repaint everything soon
   void Present();
 
@@ -109,6 +122,12 @@ class Window {
   GtkWindow* NativeWindow() const { return window_; }
   GtkWidget* NativeContainer() const { return container_; }
   bool IsComposited() const;
+
+  // The window's outline (what shows) and where it takes input (elsewhere clicks reach what
+  // lies beneath), as rectangles of the client area; null restores the whole window. Both
+  // are applied again whenever the window is mapped.
+  void SetShape(const std::vector<Rect>* region);
+  void SetInputShape(const std::vector<Rect>* region);
   // Called by the process-wide event filter; runs PreTranslateMessage.
   bool DispatchPreFilter(const InputEvent& event);
 
@@ -135,6 +154,11 @@ class Window {
   int modalResult_ = 0;
   bool modalEnded_ = false;
   Rect frame_;
+  void ApplyShapes();
+  std::vector<Rect> shape_;
+  std::vector<Rect> inputShape_;
+  bool hasShape_ = false;
+  bool hasInputShape_ = false;
 };
 
 // Translates a GDK key value to the Windows virtual-key code the client's handlers use
