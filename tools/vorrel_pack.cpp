@@ -489,10 +489,15 @@ class SkinChecker {
   }
 
   void CheckLinks() {
+    std::size_t absent = 0;
     for (std::size_t i = 0; i < config_.links.size(); ++i) {
       const configuration::LinkDef& link = config_.links[i];
       const std::string n = std::to_string(i + 1);
       const std::string section = "link" + n;
+      if (lines_->SectionLine(section) == 0) {
+        ++absent;
+        continue;
+      }
       if (link.type >= 1 && link.type <= 3) {
         const std::string purpose = "the launcher stops building its buttons at this link";
         const auto normal = Png("config/" + n + "_n.png", section, "type", purpose);
@@ -512,6 +517,15 @@ class SkinChecker {
         ReportKey(false, section, "type", "type " + std::to_string(link.type) + " creates nothing in the launcher");
       }
     }
+    ReportAbsentSections(absent, "linkCount", "link", "they create nothing");
+  }
+
+  // Sections that a count asks for and the file lacks give records of defaults: one line
+  // for all of them.
+  void ReportAbsentSections(std::size_t absent, const char* countKey, const char* prefix, const char* effect) {
+    if (absent == 0) return;
+    ReportKey(false, "global", countKey,
+              std::to_string(absent) + " of the [" + prefix + "N] sections it asks for are missing; " + effect);
   }
 
   // Whether a rectangle lies inside the sheet; 64-bit sums, since the numbers are any int.
@@ -542,6 +556,8 @@ class SkinChecker {
       const int number = static_cast<int>(i + 1);
       const std::string section = "gamePic" + std::to_string(number);
       const bool used = edgeSprites.count(number) || buttonSprites.count(number);
+      // A sprite that nothing uses matters only when the file gives it.
+      if (!used && lines_->SectionLine(section) == 0) continue;
       const std::string rect = "(" + std::to_string(s.x) + "," + std::to_string(s.y) + "," + std::to_string(s.width) +
                                "," + std::to_string(s.height) + ")";
       if (!InsideSheet(s.x, s.y, s.width, s.height)) {
@@ -563,19 +579,30 @@ class SkinChecker {
   }
 
   void CheckGameButtons() {
+    std::size_t absent = 0;
     for (std::size_t i = 0; i < config_.gameButtons.size(); ++i) {
       const configuration::GameButtonDef& b = config_.gameButtons[i];
       const std::string section = "gamebutton" + std::to_string(i + 1);
+      if (lines_->SectionLine(section) == 0) {
+        ++absent;
+        continue;
+      }
       if (config_.Sprite(b.image) == nullptr) ReportKey(true, section, "image", NamesNoSprite());
       if (b.type < 1 || b.type > 12) ReportKey(false, section, "type", "type " + std::to_string(b.type) + " does nothing");
       CheckShortCut(section, b.shortCut);
     }
+    ReportAbsentSections(absent, "gameButtonCount", "gamebutton", "they make no buttons");
   }
 
   void CheckMenus() {
+    std::size_t absent = 0;
     for (std::size_t i = 0; i < config_.menus.size(); ++i) {
       const configuration::MenuDef& m = config_.menus[i];
       const std::string section = "menu" + std::to_string(i + 1);
+      if (lines_->SectionLine(section) == 0) {
+        ++absent;
+        continue;
+      }
       if (m.type < 1 || m.type > 4) ReportKey(false, section, "type", "type " + std::to_string(m.type) + " does nothing");
       CheckShortCut(section, m.shortCut);
       // The version entry's text is built in a 64-byte field.
@@ -584,6 +611,7 @@ class SkinChecker {
         ReportKey(true, section, "title", "title and version together are longer than 63 bytes and are cut");
       }
     }
+    ReportAbsentSections(absent, "menuCount", "menu", "they show as empty menu entries");
     const bool hasSettings = std::any_of(config_.gameButtons.begin(), config_.gameButtons.end(), [this](const auto& b) {
       return b.type == configuration::kButtonSettings && config_.Sprite(b.image) != nullptr;
     });
