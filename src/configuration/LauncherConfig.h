@@ -165,7 +165,8 @@ class LauncherConfig : public IniStore {
 // digits up to the first other byte; no digits give 0; out-of-range values saturate.
 int ParseConfigInt(const char* text);
 
-// Cuts a text to a field of the given width (at most width - 1 bytes).
+// Cuts a text to a field of the given width: at most width - 1 bytes, and a UTF-8 character
+// that would be cut in two is left out whole.
 std::string FitField(const char* text, std::size_t width);
 
 }  // namespace configuration
