@@ -30,3 +30,18 @@ void RunMainLoopFor(std::chrono::milliseconds time) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+int MappedPopupWindowCount() {
+  int count = 0;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP && gtk_widget_get_mapped(GTK_WIDGET(window))) ++count;
+  }
+  g_list_free(windows);
+  return count;
+}
+
+}  // namespace platform

@@ -16,3 +16,11 @@ bool RunMainLoopUntil(const std::function<bool()>& done, std::chrono::millisecon
 void RunMainLoopFor(std::chrono::milliseconds time);
 
 }  // namespace platform
+
+namespace platform {
+
+// Popup windows of this process that are on screen now (menus, tooltips): tests use it to
+// see whether a context menu opened.
+int MappedPopupWindowCount();
+
+}  // namespace platform

@@ -83,6 +83,7 @@ void FinishScript(GObject* source, GAsyncResult* result, gpointer data) {
                         ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
                         : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   const bool ok = error == nullptr;
+  if (error && getenv("VORREL_DEBUG_SCRIPT")) g_printerr("script error: %s\n", error->message);
   if (error != nullptr) g_error_free(error);
   ScriptValue converted = FromJsc(value);
   if (value != nullptr) g_object_unref(value);
@@ -299,9 +300,13 @@ void WebView::CallFunction(const std::string& body, const ScriptArguments& argum
   for (const auto& [name, value] : arguments.strings)
     g_variant_builder_add(&builder, "{sv}", name.c_str(), StringVariant(value));
   for (const auto& [name, list] : arguments.lists) {
+    // The engine takes no arrays as arguments: a list goes as an array-like object
+    // {length, "0", "1", ...}.
     GVariantBuilder items;
-    g_variant_builder_init(&items, G_VARIANT_TYPE_STRING_ARRAY);
-    for (const std::string& item : list) g_variant_builder_add_value(&items, StringVariant(item));
+    g_variant_builder_init(&items, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&items, "{sv}", "length", g_variant_new_int32(static_cast<gint32>(list.size())));
+    for (std::size_t i = 0; i < list.size(); ++i)
+      g_variant_builder_add(&items, "{sv}", std::to_string(i).c_str(), StringVariant(list[i]));
     g_variant_builder_add(&builder, "{sv}", name.c_str(), g_variant_builder_end(&items));
   }
   auto* pending = new PendingScript{Ref(this), std::move(done), true};

@@ -86,7 +86,8 @@ class WebView {
   const UserContent& CurrentUserContent() const { return userContent_; }
 
   // Runs body as an async function of the page showing now, in the page's own world, with the
-  // named arguments as its parameters (data, never script text). done gets whether it ran
+  // named arguments as its parameters (data, never script text). A list arrives as an
+  // array-like object: length and the items under "0", "1", ... done gets whether it ran
   // without an exception and its result; it never runs after the view has gone.
   struct ScriptArguments {
     std::map<std::string, std::string> strings;

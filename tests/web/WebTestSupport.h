@@ -1,0 +1,61 @@
+#pragma once
+// What the web tests share: a display and a private profile for the whole program, a test
+// package opened as the running executable's, a host window, recorded browser events, and
+// waiting on the engine.
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/WebView.h"
+#include "platform/Window.h"
+#include "web/WebBrowserEvents.h"
+
+namespace web_test {
+
+using namespace std::chrono_literals;
+
+// Everything the test package holds (item name -> content).
+const std::map<std::string, std::string>& PackageItems();
+
+// The program-wide temporary directory (XDG data and cache of this run live below it).
+const std::filesystem::path& RunDirectory();
+
+// Waits on the main loop until done() holds; false when the guard ran out.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds guard = 20s);
+
+// Evaluates script in the view's page and returns its value as text ("<exception>" when it
+// threw, "<timeout>" when no answer came).
+std::string Evaluate(platform::WebView& view, const std::string& script);
+
+// A shown top-level window to host views in.
+class HostWindow : public platform::Window {
+ public:
+  HostWindow();
+};
+
+struct RecordedEvent {
+  std::string kind;  // "before", "navigate", "document"
+  int controlId = 0;
+  std::string url;
+};
+
+class RecordingEvents : public web::WebBrowserEvents {
+ public:
+  void BeforeNavigate2(int controlId, const std::string& url) override;
+  void NavigateComplete2(int controlId, const std::string& url) override;
+  void DocumentComplete(int controlId, const std::string& url) override;
+  int Count(const std::string& kind, const std::string& url) const;
+  int Count(const std::string& kind) const;
+  std::vector<RecordedEvent> events;
+};
+
+// Runs a program and returns its exit status; output goes to the given string when not null.
+int RunProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
+               std::string* output = nullptr);
+
+// PIDs of this process's WebKitWebProcess descendants.
+std::vector<int> WebProcessIds();
+
+}  // namespace web_test
