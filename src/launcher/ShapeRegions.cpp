@@ -36,7 +36,7 @@ Region RegionFromMask(const package::Bitmap& mask, std::uint32_t keyColour) {
   return region;
 }
 
-Region RegionFromAlpha(const std::uint8_t* data, int width, int height, int stride) {
+Region RegionFromAlpha(const std::uint8_t* data, int width, int height, int stride, std::uint8_t minAlpha) {
   Region region;
   if (data == nullptr || width <= 0 || height <= 0 || stride < width * 4) return region;
   for (int y = 0; y < height; ++y) {
@@ -44,7 +44,7 @@ Region RegionFromAlpha(const std::uint8_t* data, int width, int height, int stri
     AddRuns(region, y, width, [&](int x) {
       std::uint32_t pixel;
       std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, 4);
-      return (pixel >> 24) != 0;
+      return (pixel >> 24) >= minAlpha && (pixel >> 24) != 0;
     });
   }
   return region;

@@ -21,8 +21,9 @@ constexpr std::uint32_t kMaskKeyColour = 0xFF00FF;
 // row's end is closed there.
 Region RegionFromMask(const package::Bitmap& mask, std::uint32_t keyColour = kMaskKeyColour);
 
-// Every run of pixels with non-zero alpha in ARGB32 data (native-endian 32-bit words).
-Region RegionFromAlpha(const std::uint8_t* data, int width, int height, int stride);
+// Every run of pixels with an alpha of at least minAlpha (by default: not fully transparent)
+// in ARGB32 data (native-endian 32-bit words).
+Region RegionFromAlpha(const std::uint8_t* data, int width, int height, int stride, std::uint8_t minAlpha = 1);
 
 // The region moved by (dx, dy).
 Region Translated(const Region& region, int dx, int dy);

@@ -192,8 +192,13 @@ void Window::Resize(int width, int height) {
   if (width < 1 || height < 1) return;
   frame_.width = width;
   frame_.height = height;
-  // An undecorated window's size request would otherwise keep it from shrinking.
-  gtk_widget_set_size_request(GTK_WIDGET(window_), -1, -1);
+  if (!gtk_window_get_resizable(window_)) {
+    // A window the user cannot resize takes its size request, not a resize.
+    gtk_widget_set_size_request(GTK_WIDGET(window_), width, height);
+  } else {
+    // An undecorated window's size request would otherwise keep it from shrinking.
+    gtk_widget_set_size_request(GTK_WIDGET(window_), -1, -1);
+  }
   gtk_window_resize(window_, width, height);
 }
 

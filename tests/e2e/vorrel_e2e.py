@@ -121,12 +121,12 @@ class VirtualDisplay:
 
     def pixel(self, path, x, y):
         """(r, g, b) of one pixel of a screenshot."""
-        out = self.run(["convert", path, "-format", "%[fx:int(255*p{%d,%d}.r)],%[fx:int(255*p{%d,%d}.g)],"
-                        "%[fx:int(255*p{%d,%d}.b)]" % (x, y, x, y, x, y), "info:"])
-        return tuple(int(v) for v in out.strip().split(","))
+        return Picture(path).pixel(x, y)
 
     def set_background(self, colour):
-        self.run(["xsetroot", "-solid", colour])
+        """A solid desktop colour that a compositor shows too (it draws the root's pixmap,
+        which xsetroot -solid does not set)."""
+        self.run(["hsetroot", "-solid", colour])
 
     def stop(self):
         for process in reversed(self._processes):
@@ -142,6 +142,27 @@ class VirtualDisplay:
         except subprocess.TimeoutExpired:
             self.xvfb.kill()
         shutil.rmtree(self._runtime, ignore_errors=True)
+
+
+class Picture:
+    """The pixels of a screenshot (or any image file), read once."""
+
+    def __init__(self, path):
+        size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True)
+        self.width, self.height = (int(v) for v in size.stdout.split())
+        self.rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return tuple(self.rgb[offset:offset + 3])
+
+    def region(self, x, y, width, height):
+        """Every pixel of the rectangle, row by row."""
+        return [self.pixel(x + i, y + j) for j in range(height) for i in range(width)]
+
+
+def colour_distance(a, b):
+    return max(abs(p - q) for p, q in zip(a, b))
 
 
 class DefaultHandlerRecorder:

@@ -1,0 +1,76 @@
+#include "launcher/CStandardDialog.h"
+
+#include <cairo.h>
+
+#include "launcher/CTranslucentDialog.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+platform::Window::Options CompanionOptions(platform::Window* parent) {
+  platform::Window::Options options;
+  options.decorated = false;
+  options.rgba = true;
+  options.resizable = false;
+  options.taskbar = false;  // the pair has one taskbar entry, the owner's
+  options.transientFor = parent;
+  return options;
+}
+
+}  // namespace
+
+CStandardDialog::CStandardDialog(int templateId, std::uint32_t colourKey, platform::Window* parent)
+    : platform::Window(CompanionOptions(parent)), templateId_(templateId), colourKey_(colourKey) {}
+
+CStandardDialog::~CStandardDialog() = default;
+
+bool CStandardDialog::Create() { return OnInitDialog(); }
+
+bool CStandardDialog::OnInitDialog() { return true; }
+
+void CStandardDialog::OnOK() {
+  if (owner_ != nullptr) owner_->Close();
+  EndDialog(platform::IDOK);
+}
+
+void CStandardDialog::OnCancel() {
+  if (owner_ != nullptr) owner_->Close();
+  EndDialog(platform::IDCANCEL);
+}
+
+void CStandardDialog::EndDialog(int result) {
+  ended_ = true;
+  result_ = result;
+  Hide();
+}
+
+void CStandardDialog::DestroyWindow() { Hide(); }
+
+void CStandardDialog::UpdateShape() {
+  shapeRegion_ = ControlRegion();
+  SetInputShape(&shapeRegion_);
+  // Without a compositor the transparent background would show black: cut it away.
+  if (IsComposited())
+    SetShape(nullptr);
+  else
+    SetShape(&shapeRegion_);
+}
+
+void CStandardDialog::OnPaint(cairo_t* cr, int, int) {
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  OnPaintBackground(cr);
+  cairo_restore(cr);
+}
+
+// The window manager's close (Alt+F4) cancels the pair.
+void CStandardDialog::OnCloseRequest() { OnCancel(); }
+
+void CStandardDialog::OnMapped() {
+  // The window manager may place a newly mapped window where it likes: back over the owner.
+  if (owner_ != nullptr) MoveResize(owner_->Frame());
+  UpdateShape();
+}
