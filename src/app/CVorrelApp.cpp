@@ -1,6 +1,7 @@
 #include "app/CVorrelApp.h"
 
 #include "app/DesktopEntry.h"
+#include "launcher/CLauncherTranslucentDlg.h"
 #include "platform/ProcessPaths.h"
 
 CVorrelApp theApp;
@@ -28,6 +29,8 @@ bool CVorrelApp::InitInstance() {
   if (m_config.firstUrl.size() >= 3) return false;
 
   // Step 12: the launcher, which writes m_strGameUrl when its page picks a game.
+  m_pLauncherDlg = new CLauncherTranslucentDlg(std::move(m_pLauncherBackground));
+  m_pLauncherDlg->DoModal();
 
   // Step 13: the game window, only when a game was picked.
 
