@@ -1,13 +1,137 @@
 #pragma once
-// The game window. (Being built; for now it is the target of the game page's commands.)
+// The game window: a resizable window without the system's frame that shows the game page.
+// It draws its own frame and title strip from the skin's sprite sheet, places the skinned
+// title-strip buttons, moves and resizes itself, maximises onto the work area (its own state,
+// not the window manager's), goes full screen, hides behind a notification-area icon, asks
+// before closing, and acts on the game page's commands.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameCommands.h"
+#include "game/GameFrameGeometry.h"
+#include "game/TitleDragTracker.h"
+#include "launcher/CxSkinButton.h"
+#include "package/Bitmap.h"
 #include "platform/Window.h"
+#include "web/CWebBrowserEx.h"
+#include "web/CWebPage.h"
+#include "web/GameDialogCallback.h"
 #include "web/Variant.h"
+
+namespace platform {
+class TrayIcon;
+}
 
 class CGameDialog : public platform::Window {
  public:
   CGameDialog();
   ~CGameDialog() override;
 
+  // The game address; kept whole.
+  void SetGameUrl(const std::string& url) { m_gameUrl = url; }
+  const std::string& GameUrl() const { return m_gameUrl; }
+
+  // Builds the window, shows it and runs it until it ends; then releases its children.
+  // Returns IDOK when the window ended through OnOK.
+  int DoModal();
+
   // Acts on a JsCallClient call of the game page (arguments last first).
   virtual void HandlePageCommand(const web::ArgumentRecord& arguments);
+
+  // Window states.
+  void Maximize();
+  void Restore();
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void ToggleFullScreen();
+  void LayoutChildren();
+
+  // Commands: button ids 180 + type, menu ids 2034 + type, and IDCANCEL (2).
+  void OnCommand(int id);
+  void OnCancel();  // the close confirmation
+  void OnOK();      // ends the window
+
+  void HideToTray();
+  void ShowSettingsMenu();
+  void ConfirmRestart();
+  void ConfirmClearCache();
+  void RestartProgram();
+  void ClearUrlCache();
+
+  // What the window is showing (tests and diagnostics).
+  bool IsInitialised() const { return m_initialised; }
+  bool IsMaximised() const { return m_maximised; }
+  bool IsFullScreen() const { return m_fullScreen; }
+  bool IsHiddenToTray() const;
+  const std::string& TitleText() const { return m_titleText; }
+  const std::vector<std::unique_ptr<CxSkinButton>>& Buttons() const { return m_buttons; }
+  CxSkinButton* FirstButtonOfType(int type) const;
+  const game::FunctionKeyTable& FunctionKeys() const { return m_fkeyHandler; }
+  CWebBrowserEx* Browser() const { return m_browser.get(); }
+  const game::GameFrameGeometry& FrameGeometry() const { return m_frame; }
+  platform::Rect LogoRect() const { return m_logoRect; }
+  game::TrackSize MinimumTrackSize() const { return {m_minTrackWidth, m_minTrackHeight}; }
+
+ protected:
+  // The thirteen steps of building the window; stops where a piece cannot be had, leaving
+  // the window up and closable. True when it ran to its end.
+  bool OnInitDialog();
+  void OnDestroy();
+
+  void OnPaint(cairo_t* cr, int width, int height) override;
+  bool OnButtonPress(const platform::MouseEvent& event) override;
+  bool OnMouseMove(const platform::MouseEvent& event) override;
+  void OnResized(int width, int height) override;
+  void OnCloseRequest() override;
+  bool PreTranslateMessage(const platform::InputEvent& event) override;
+
+ private:
+  struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const;
+  };
+  using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+  bool CreateTitleButtons(const package::Bitmap& sheet, const platform::Rect& workArea);
+  void BindFunctionKeys();
+  void Run(game::GameAction action);
+  void OnSize();
+  game::Bounds WindowBounds() const;
+  void ShowFirstButtonOfType(int type, bool show);
+  std::string ConfirmationCaption() const;
+  void OnTrayLeftClick();
+  void OnTrayRightClick();
+  void OnNoTray();
+  void ShowFromTray();
+
+  std::string m_gameUrl;
+  int m_minTrackWidth = 0;
+  int m_minTrackHeight = 0;
+  std::array<Surface, 8> m_edgeBitmap;
+  game::GameFrameGeometry m_frame;  // the pieces' widths and heights
+  std::unique_ptr<CWebBrowserEx> m_browser;
+  web::CWebPage m_page;
+  std::vector<std::unique_ptr<CxSkinButton>> m_buttons;
+  Surface m_logo;
+  platform::Rect m_logoRect;
+  bool m_logoVisible = false;
+  std::string m_titleText;
+  int m_titleLeft = 0;
+  int m_titleTop = 0;
+  std::uint32_t m_titleColor = 0;
+  bool m_initialised = false;
+  bool m_maximised = false;
+  platform::Rect m_fullScreenRect;
+  platform::Rect m_fullScreenPlacement;
+  platform::Rect m_restorePlacement;
+  bool m_hasRestoreRect = false;
+  bool m_fullScreen = false;
+  std::unique_ptr<web::GameDialogCallback> m_callback;
+  game::FunctionKeyTable m_fkeyHandler{};
+
+  game::TitleDragTracker m_drag;
+  int m_cursorZone = game::HTCLIENT;
+  std::unique_ptr<platform::TrayIcon> m_trayIcon;
+  bool m_ending = false;
 };
