@@ -132,7 +132,7 @@ Items SixteenSkinItems() {
   items["config/cg.txt"] = ToBytes("[global]\nlinkCount=6\ntitle=测试\n");
   items["config/main1.png"] = EncodePng(RgbaSheet(40, 30));
   items["config/style.png"] = EncodePng(RgbaSheet(260, 120));
-  items["config/logo.png"] = EncodePng(PngSpec{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, -1});
+  items["config/logo.png"] = EncodePng(PngPicture{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, -1});
   for (int link = 1; link <= 6; ++link) {
     items["config/" + std::to_string(link) + "_n.png"] = EncodePng(RgbaSheet(10 + link, 8));
     items["config/" + std::to_string(link) + "_d.png"] = EncodePng(RgbaSheet(8, 10 + link));
@@ -163,7 +163,7 @@ void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
 void NoFlush(png_structp) {}
 }  // namespace
 
-Bytes EncodePng(const PngSpec& spec) {
+Bytes EncodePng(const PngPicture& picture) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -172,23 +172,23 @@ Bytes EncodePng(const PngSpec& spec) {
     throw std::runtime_error("PNG encoding failed");
   }
   png_set_write_fn(png, &out, AppendToBytes, NoFlush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, picture.width, picture.height, picture.depth, picture.colourType,
+               picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (std::size_t i = 0; i + 2 < spec.paletteRgb.size(); i += 3)
-    palette.push_back(png_color{spec.paletteRgb[i], spec.paletteRgb[i + 1], spec.paletteRgb[i + 2]});
+  for (std::size_t i = 0; i + 2 < picture.paletteRgb.size(); i += 3)
+    palette.push_back(png_color{picture.paletteRgb[i], picture.paletteRgb[i + 1], picture.paletteRgb[i + 2]});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_color_16 gray{};
-  if (!spec.transparency.empty() || spec.transparentGray >= 0) {
-    gray.gray = static_cast<png_uint_16>(spec.transparentGray < 0 ? 0 : spec.transparentGray);
-    png_set_tRNS(png, info, spec.transparency.empty() ? nullptr : spec.transparency.data(),
-                 static_cast<int>(spec.transparency.size()), spec.transparentGray >= 0 ? &gray : nullptr);
+  if (!picture.transparency.empty() || picture.transparentGray >= 0) {
+    gray.gray = static_cast<png_uint_16>(picture.transparentGray < 0 ? 0 : picture.transparentGray);
+    png_set_tRNS(png, info, picture.transparency.empty() ? nullptr : picture.transparency.data(),
+                 static_cast<int>(picture.transparency.size()), picture.transparentGray >= 0 ? &gray : nullptr);
   }
   png_write_info(png, info);
-  const std::size_t rowBytes = spec.rows.size() / spec.height;
-  std::vector<png_bytep> rows(spec.height);
-  for (int y = 0; y < spec.height; ++y) rows[y] = const_cast<png_bytep>(spec.rows.data() + y * rowBytes);
+  const std::size_t rowBytes = picture.rows.size() / picture.height;
+  std::vector<png_bytep> rows(picture.height);
+  for (int y = 0; y < picture.height; ++y) rows[y] = const_cast<png_bytep>(picture.rows.data() + y * rowBytes);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -201,12 +201,12 @@ std::array<std::uint8_t, 4> RgbaSheetPixel(int x, int y) {
           static_cast<std::uint8_t>((x + y) * 3), alphas[(x + 2 * y) % 6]};
 }
 
-PngSpec RgbaSheet(int width, int height) {
-  PngSpec spec{width, height, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}, -1};
+PngPicture RgbaSheet(int width, int height) {
+  PngPicture picture{width, height, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {}, -1};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      for (std::uint8_t channel : RgbaSheetPixel(x, y)) spec.rows.push_back(channel);
-  return spec;
+      for (std::uint8_t channel : RgbaSheetPixel(x, y)) picture.rows.push_back(channel);
+  return picture;
 }
 
 }  // namespace package_test

@@ -47,7 +47,7 @@ struct PythonZipOptions {
 Bytes ZipWithPython(const TempDir& dir, const Items& items, const PythonZipOptions& options);
 
 // A small but well-formed 32-bit PE file whose last section's raw data ends at its last byte.
-// `lastSectionEnd` lets a test point the last section elsewhere (pointer 0x400, size varies).
+// `lastSectionRawSize` lets a test make the last section (raw data at 0x400) reach past the file.
 Bytes MinimalPe(std::uint32_t lastSectionRawSize = 0x200);
 // The bytes of a real ELF executable of this system.
 Bytes RealElf();
@@ -70,7 +70,7 @@ class MessageRecorder {
 };
 
 // PNG encoding with libpng, so the decoder is fed files a real encoder made.
-struct PngSpec {
+struct PngPicture {
   int width = 0;
   int height = 0;
   int colourType = 0;  // PNG_COLOR_TYPE_*
@@ -81,10 +81,10 @@ struct PngSpec {
   std::vector<std::uint8_t> transparency;        // tRNS alphas (palette)
   int transparentGray = -1;                      // tRNS gray value (gray images)
 };
-Bytes EncodePng(const PngSpec& spec);
+Bytes EncodePng(const PngPicture& picture);
 
 // A width x height 8-bit RGBA sheet with varied colours and alphas (0, 128 and 255 among them).
-PngSpec RgbaSheet(int width, int height);
+PngPicture RgbaSheet(int width, int height);
 // The straight RGBA of pixel (x, y) of RgbaSheet.
 std::array<std::uint8_t, 4> RgbaSheetPixel(int x, int y);
 

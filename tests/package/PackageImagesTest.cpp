@@ -28,7 +28,7 @@ const std::vector<std::uint8_t> kPaletteRgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 
 // A PNG of one colour type and the straight RGBA each pixel must decode to.
 struct FormatCase {
   const char* what;
-  PngSpec spec;
+  PngPicture picture;
   std::function<Rgba(int, int)> expected;
   int bitsPerPixel;
   bool hasAlpha;
@@ -37,22 +37,22 @@ struct FormatCase {
 std::vector<FormatCase> FormatCases() {
   constexpr int w = 13, h = 7;
   auto fill = [&](int colourType, int depth, auto&& pixelBytes) {
-    PngSpec spec{w, h, colourType, depth, false, {}, {}, {}, -1};
+    PngPicture picture{w, h, colourType, depth, false, {}, {}, {}, -1};
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        for (std::uint8_t b : pixelBytes(x, y)) spec.rows.push_back(b);
-    return spec;
+        for (std::uint8_t b : pixelBytes(x, y)) picture.rows.push_back(b);
+    return picture;
   };
   auto packed = [&](int depth, auto&& value) {
-    PngSpec spec{w, h, PNG_COLOR_TYPE_PALETTE, depth, false, {}, {}, {}, -1};
+    PngPicture picture{w, h, PNG_COLOR_TYPE_PALETTE, depth, false, {}, {}, {}, -1};
     const int rowBytes = (w * depth + 7) / 8;
-    spec.rows.assign(static_cast<std::size_t>(rowBytes) * h, 0);
+    picture.rows.assign(static_cast<std::size_t>(rowBytes) * h, 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const int bit = x * depth;
-        spec.rows[y * rowBytes + bit / 8] |= static_cast<std::uint8_t>(value(x, y) << (8 - depth - bit % 8));
+        picture.rows[y * rowBytes + bit / 8] |= static_cast<std::uint8_t>(value(x, y) << (8 - depth - bit % 8));
       }
-    return spec;
+    return picture;
   };
   auto sheet = [](int x, int y) { return RgbaSheetPixel(x, y); };
   auto rgb = [](int x, int y) { auto p = RgbaSheetPixel(x, y); return Rgba{p[0], p[1], p[2], 255}; };
@@ -66,7 +66,7 @@ std::vector<FormatCase> FormatCases() {
 
   std::vector<FormatCase> cases;
   cases.push_back({"rgba", fill(PNG_COLOR_TYPE_RGBA, 8, sheet), sheet, 32, true});
-  PngSpec interlaced = fill(PNG_COLOR_TYPE_RGBA, 8, sheet);
+  PngPicture interlaced = fill(PNG_COLOR_TYPE_RGBA, 8, sheet);
   interlaced.interlaced = true;
   cases.push_back({"rgba interlaced", interlaced, sheet, 32, true});
   cases.push_back({"rgba 16-bit",
@@ -89,7 +89,7 @@ std::vector<FormatCase> FormatCases() {
                    rgb, 32, false});
   cases.push_back({"grey", fill(PNG_COLOR_TYPE_GRAY, 8, [grey](int x, int y) { return std::vector{grey(x, y)}; }),
                    [grey](int x, int y) { auto g = grey(x, y); return Rgba{g, g, g, 255}; }, 32, false});
-  PngSpec greyKeyed = fill(PNG_COLOR_TYPE_GRAY, 8, [grey](int x, int y) { return std::vector{grey(x, y)}; });
+  PngPicture greyKeyed = fill(PNG_COLOR_TYPE_GRAY, 8, [grey](int x, int y) { return std::vector{grey(x, y)}; });
   greyKeyed.transparentGray = grey(3, 2);
   cases.push_back({"grey with transparent value", greyKeyed,
                    [grey](int x, int y) {
@@ -102,25 +102,25 @@ std::vector<FormatCase> FormatCases() {
                         [grey](int x, int y) { return std::vector{grey(x, y), RgbaSheetPixel(x, y)[3]}; }),
                    [grey](int x, int y) { auto g = grey(x, y); return Rgba{g, g, g, RgbaSheetPixel(x, y)[3]}; },
                    32, true});
-  PngSpec palette8 = fill(PNG_COLOR_TYPE_PALETTE, 8,
+  PngPicture palette8 = fill(PNG_COLOR_TYPE_PALETTE, 8,
                           [index](int x, int y) { return std::vector{static_cast<std::uint8_t>(index(x, y))}; });
   palette8.paletteRgb = kPaletteRgb;
   cases.push_back({"palette 8-bit", palette8, paletteColour, 8, false});
   for (int depth : {1, 2, 4}) {
     auto small = [index, depth](int x, int y) { return index(x, y) % (1 << depth); };
-    PngSpec spec = packed(depth, small);
-    spec.paletteRgb = kPaletteRgb;
-    spec.paletteRgb.resize(3 * std::min(5, 1 << depth));
-    cases.push_back({depth == 1 ? "palette 1-bit" : depth == 2 ? "palette 2-bit" : "palette 4-bit", spec,
+    PngPicture picture = packed(depth, small);
+    picture.paletteRgb = kPaletteRgb;
+    picture.paletteRgb.resize(3 * std::min(5, 1 << depth));
+    cases.push_back({depth == 1 ? "palette 1-bit" : depth == 2 ? "palette 2-bit" : "palette 4-bit", picture,
                      [small](int x, int y) {
                        const int i = small(x, y);
                        return Rgba{kPaletteRgb[i * 3], kPaletteRgb[i * 3 + 1], kPaletteRgb[i * 3 + 2], 255};
                      },
                      depth, false});
   }
-  PngSpec paletteAlphaSpec = palette8;
-  paletteAlphaSpec.transparency = paletteAlpha;
-  cases.push_back({"palette with transparency", paletteAlphaSpec,
+  PngPicture paletteAlphaPicture = palette8;
+  paletteAlphaPicture.transparency = paletteAlpha;
+  cases.push_back({"palette with transparency", paletteAlphaPicture,
                    [=](int x, int y) {
                      Rgba c = paletteColour(x, y);
                      const std::size_t i = static_cast<std::size_t>(index(x, y));
@@ -135,16 +135,17 @@ TEST(DecodePngBitmap, EachColourTypeGetsItsFormatAndExactPixels) {
   for (const auto& c : FormatCases()) {
     SCOPED_TRACE(c.what);
     Bitmap bitmap;
-    ASSERT_TRUE(DecodePngBitmap(EncodePng(c.spec).data(), EncodePng(c.spec).size(), bitmap));
-    EXPECT_EQ(bitmap.Width(), c.spec.width);
-    EXPECT_EQ(bitmap.Height(), c.spec.height);
+    const Bytes png = EncodePng(c.picture);
+    ASSERT_TRUE(DecodePngBitmap(png.data(), png.size(), bitmap));
+    EXPECT_EQ(bitmap.Width(), c.picture.width);
+    EXPECT_EQ(bitmap.Height(), c.picture.height);
     EXPECT_EQ(bitmap.BitsPerPixel(), c.bitsPerPixel);
     EXPECT_EQ(bitmap.HasAlpha(), c.hasAlpha);
     EXPECT_EQ(bitmap.Stride() % 4, 0);
     for (int y = 0; y < bitmap.Height(); ++y)
       for (int x = 0; x < bitmap.Width(); ++x) ASSERT_EQ(Straight(bitmap.PixelBGRA(x, y)), c.expected(x, y)) << x << "," << y;
     if (c.bitsPerPixel <= 8) {
-      EXPECT_EQ(bitmap.Palette().size(), c.spec.paletteRgb.size() / 3);
+      EXPECT_EQ(bitmap.Palette().size(), c.picture.paletteRgb.size() / 3);
     }
   }
 }
@@ -163,7 +164,7 @@ TEST(DecodePngBitmap, RgbaRowsAreBgraWithStraightColour) {
   EXPECT_EQ(RgbaSheetPixel(1, 0)[3], 128);
 
   Bitmap rgb;
-  const Bytes logo = EncodePng(PngSpec{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60}, {}, {}, -1});
+  const Bytes logo = EncodePng(PngPicture{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {10, 20, 30, 40, 50, 60}, {}, {}, -1});
   ASSERT_TRUE(DecodePngBitmap(logo.data(), logo.size(), rgb));
   EXPECT_EQ(std::vector<std::uint8_t>(rgb.Row(0), rgb.Row(0) + 6), (std::vector<std::uint8_t>{30, 20, 10, 60, 50, 40}));
 }
@@ -175,7 +176,7 @@ TEST(DecodePngBitmap, BadBytesFailWithoutTouchingTheBitmap) {
   Bytes huge = EncodePng(RgbaSheet(1, 1));
   huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x00, huge[19] = 0x00;  // width 65536
   huge[20] = 0x00, huge[21] = 0x01, huge[22] = 0x00, huge[23] = 0x00;  // height 65536
-  Bytes tooManyBytes = EncodePng(PngSpec{1, 1, PNG_COLOR_TYPE_RGBA, 8, false, {0, 0, 0, 0}, {}, {}, -1});
+  Bytes tooManyBytes = EncodePng(PngPicture{1, 1, PNG_COLOR_TYPE_RGBA, 8, false, {0, 0, 0, 0}, {}, {}, -1});
   tooManyBytes[16] = 0x00, tooManyBytes[17] = 0x00, tooManyBytes[18] = 0x40, tooManyBytes[19] = 0x00;  // 16384
   tooManyBytes[20] = 0x00, tooManyBytes[21] = 0x00, tooManyBytes[22] = 0x40, tooManyBytes[23] = 0x00;
   const Bytes cases[] = {
@@ -224,8 +225,8 @@ class PackagedImages : public ::testing::Test {
   void SetUp() override {
     Items items;
     items["config/style.png"] = EncodePng(RgbaSheet(260, 120));
-    items["config/logo.png"] = EncodePng(PngSpec{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, -1});
-    PngSpec palette{3, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 2, 2, 1, 0}, kPaletteRgb, {}, -1};
+    items["config/logo.png"] = EncodePng(PngPicture{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3, 4, 5, 6}, {}, {}, -1});
+    PngPicture palette{3, 2, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 2, 2, 1, 0}, kPaletteRgb, {}, -1};
     items["config/1_n.png"] = EncodePng(palette);
     items["config/notes.txt"] = ToBytes("this is no picture\n");
     const auto path = dir_ / "client";
