@@ -50,7 +50,15 @@ void ServePackageItem(WebKitURISchemeRequest* request, gpointer) {
   const gsize size = response.bytes.size();
   GBytes* bytes = g_bytes_new(response.bytes.data(), size);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(size), response.mimeType.c_str());
+  // A full response, so that the page's own requests (fetch) see the type too.
+  WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  webkit_uri_scheme_response_set_content_type(answer, response.mimeType.c_str());
+  webkit_uri_scheme_response_set_status(answer, 200, nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", response.mimeType.c_str());
+  webkit_uri_scheme_response_set_http_headers(answer, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, answer);
+  g_object_unref(answer);
   g_object_unref(stream);
   g_bytes_unref(bytes);
 }

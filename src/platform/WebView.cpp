@@ -123,7 +123,16 @@ struct WebViewSignals {
     return TRUE;
   }
 
-  static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction*, WebView*) {
+  // window.open asks for the new view without a policy decision first.
+  static GtkWidget* Create(WebKitWebView*, WebKitNavigationAction* action, WebView* self) {
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string target = uri != nullptr ? uri : "";
+    if (!target.empty() && target != "about:blank") {
+      self->Notify([&](WebViewObserver& observer) {
+        observer.OnNewWindowRequested(target);
+        return false;
+      });
+    }
     return nullptr;  // new windows never open in the engine
   }
 

@@ -33,7 +33,8 @@ const char* kPlainPage = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"
 
 const char* kOverflowPage = R"html(<!DOCTYPE html><html><head><title>overflow</title></head>
 <body style="margin:0"><div style="width:4000px;height:4000px;background:linear-gradient(red,blue)"></div>
-<iframe id="inner" src="overflow_frame.html" style="width:200px;height:200px"></iframe></body></html>)html";
+<iframe id="inner" src="overflow_frame.html" style="width:200px;height:200px"></iframe>
+<script>window.wheels = 0; addEventListener('wheel', function () { window.wheels++; });</script></body></html>)html";
 
 const char* kOverflowFrame = R"html(<!DOCTYPE html><html><body><div style="width:3000px;height:3000px"></div></body></html>)html";
 
@@ -41,6 +42,7 @@ const char* kLinksPage = R"html(<!DOCTYPE html><html><head><meta charset="utf-8"
 <link rel="stylesheet" href="style.css"></head><body>
 <a id="next" href="target.html?from=link">next</a>
 <a id="blank" href="https://example.invalid/outside" target="_blank">outside</a>
+<button id="popup" onclick="window.open('https://example.invalid/popup')">popup</button>
 <img id="present" src="img/dot.png" onload="window.presentLoaded = true" onerror="window.presentFailed = true">
 <img id="missing" src="img/missing.png" onload="window.missingLoaded = true" onerror="window.missingFailed = true">
 <script src="code.js"></script>
