@@ -1,10 +1,15 @@
 """Shared pieces of the end-to-end tests: a private X server with a window manager (and, on
 request, a compositor and a tray), input through xdotool, window queries and screenshots."""
+import functools
+import http.server
+import io
 import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
+import zipfile
 
 
 class VirtualDisplay:
@@ -123,6 +128,17 @@ class VirtualDisplay:
         """(r, g, b) of one pixel of a screenshot."""
         return Picture(path).pixel(x, y)
 
+    def window_property(self, window, name):
+        return self.run(["xprop", "-id", str(window), name], check=False)
+
+    def is_iconified(self, window):
+        return "Iconic" in self.window_property(window, "WM_STATE")
+
+    def transient_for(self, window):
+        """The window this one is transient for, or None."""
+        out = self.window_property(window, "WM_TRANSIENT_FOR")
+        return int(out.split("#")[1].strip(), 16) if "#" in out else None
+
     def set_background(self, colour):
         """A solid desktop colour that a compositor shows too (it draws the root's pixmap,
         which xsetroot -solid does not set)."""
@@ -145,16 +161,19 @@ class VirtualDisplay:
 
 
 class Picture:
-    """The pixels of a screenshot (or any image file), read once."""
+    """The pixels of a screenshot (or any image file), read once; with alpha=True each pixel
+    is (r, g, b, a)."""
 
-    def __init__(self, path):
+    def __init__(self, path, alpha=False):
         size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True)
         self.width, self.height = (int(v) for v in size.stdout.split())
-        self.rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        self.channels = 4 if alpha else 3
+        self.rgb = subprocess.run(["convert", path, "-depth", "8", "rgba:-" if alpha else "rgb:-"],
+                                  capture_output=True, check=True).stdout
 
     def pixel(self, x, y):
-        offset = (y * self.width + x) * 3
-        return tuple(self.rgb[offset:offset + 3])
+        offset = (y * self.width + x) * self.channels
+        return tuple(self.rgb[offset:offset + self.channels])
 
     def region(self, x, y, width, height):
         """Every pixel of the rectangle, row by row."""
@@ -190,8 +209,77 @@ class DefaultHandlerRecorder:
     def addresses(self):
         if not os.path.exists(self.record):
             return []
-        return [line for line in open(self.record).read().splitlines() if line]
+        with open(self.record) as record:
+            return [line for line in record.read().splitlines() if line]
 
     def wait_for(self, count=1, timeout=20.0):
         return VirtualDisplay.wait_until(lambda: len(self.addresses()) >= count and self.addresses(),
                                          "%d opened address(es)" % count, timeout)
+
+
+def skin_package(skin_dir, replacements=None):
+    """A skin folder zipped with Python's zipfile, with texts of config/cg.txt replaced
+    (every occurrence; each must be there)."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+        for folder, _, files in sorted(os.walk(skin_dir)):
+            for name in sorted(files):
+                path = os.path.join(folder, name)
+                item = os.path.relpath(path, skin_dir).replace(os.sep, "/")
+                with open(path, "rb") as source:
+                    data = source.read()
+                if item == "config/cg.txt" and replacements:
+                    text = data.decode("utf-8-sig")
+                    for old, new in replacements.items():
+                        assert old in text, old
+                        text = text.replace(old, new)
+                    data = b"\xef\xbb\xbf" + text.encode("utf-8")
+                archive.writestr(item, data)
+    return buffer.getvalue()
+
+
+def client_with_package(bare_client, package, path):
+    """A client at path: the bare client with the package appended."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        with open(bare_client, "rb") as bare:
+            out.write(bare.read())
+        out.write(package)
+    os.chmod(path, 0o755)
+    return path
+
+
+class LoopbackPageServer:
+    """Serves a folder on 127.0.0.1 (a free port). Requests for held names wait until
+    release() is called, so a test sees what shows while a page is still loading."""
+
+    def __init__(self, folder, held=()):
+        self.released = threading.Event()
+        self.requests = []
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def do_GET(self):
+                server.requests.append(self.path)
+                if os.path.basename(self.path.split("?")[0]) in held:
+                    server.released.wait(60)
+                super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, name):
+        return "http://127.0.0.1:%d/%s" % (self.port, name)
+
+    def release(self):
+        self.released.set()
+
+    def stop(self):
+        self.released.set()
+        self.httpd.shutdown()
+        self.httpd.server_close()
