@@ -83,7 +83,6 @@ void FinishScript(GObject* source, GAsyncResult* result, gpointer data) {
                         ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
                         : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   const bool ok = error == nullptr;
-  if (error && getenv("VORREL_DEBUG_SCRIPT")) g_printerr("script error: %s\n", error->message);
   if (error != nullptr) g_error_free(error);
   ScriptValue converted = FromJsc(value);
   if (value != nullptr) g_object_unref(value);

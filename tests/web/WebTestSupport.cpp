@@ -96,9 +96,7 @@ class WebEnvironment : public ::testing::Environment {
     ASSERT_TRUE(platform::EnsureToolkit()) << "no display";
     OpenTestPackage();
   }
-  void TearDown() override {
-    if (std::getenv("VORREL_WEB_CHILD") == nullptr) std::filesystem::remove_all(RunDirectory());
-  }
+  void TearDown() override { std::filesystem::remove_all(RunDirectory()); }
 };
 
 [[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new WebEnvironment);

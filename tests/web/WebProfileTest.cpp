@@ -1,0 +1,163 @@
+// The engine profile: one per executable base name under the XDG directories, kept across
+// runs; clearing the cache keeps cookies and local storage; a home that cannot be written still
+// gives working pages. Each run is a child process of this program with its own home.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "WebTestSupport.h"
+#include "app/CVorrelApp.h"
+#include "platform/WebEngine.h"
+#include "web/CWebBrowserEx.h"
+#include "web/WebProfile.h"
+
+namespace {
+
+using web_test::Evaluate;
+using web_test::WaitFor;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Loads url in a new browser and keeps it.
+struct LoadedPage {
+  explicit LoadedPage(const std::string& url) {
+    EXPECT_TRUE(browser.Create(CWebBrowser::kStyleVisible, {0, 0, 400, 300}, window, 170, &events));
+    browser.Navigate(url);
+    EXPECT_TRUE(WaitFor([&] { return events.Count("document", url) == 1; }));
+  }
+  platform::WebView& View() { return *browser.View(); }
+  web_test::HostWindow window;
+  web_test::RecordingEvents events;
+  CWebBrowserEx browser;
+};
+
+std::string Fetch(platform::WebView& view, const std::string& path) {
+  bool answered = false;
+  std::string text;
+  view.CallFunction("return await (await fetch(path, {cache: 'no-store'})).text();", {{{"path", path}}, {}},
+                    [&](bool ok, const platform::ScriptValue& value) {
+                      answered = true;
+                      text = ok ? value.text : "<exception>";
+                    });
+  WaitFor([&] { return answered; });
+  return text;
+}
+
+// Whether a non-empty file whose path contains part lies below directory.
+bool HasFileUnder(const std::string& directory, const std::string& part) {
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(directory, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path().string().find(part) != std::string::npos && it->is_regular_file(error) &&
+        std::filesystem::file_size(it->path(), error) > 0)
+      return true;
+  }
+  return false;
+}
+
+// One run of the client's profile, in a child process (VORREL_WEB_CHILD names the step).
+TEST(WebProfileChild, Run) {
+  const std::string step = Env("VORREL_WEB_CHILD");
+  if (step.empty()) GTEST_SKIP() << "runs only as a child of the profile tests";
+  theApp.m_strExeBaseName = "profile-test";
+  const std::string site = "http://127.0.0.1:" + Env("VORREL_WEB_PORT") + "/";
+  if (step == "store") {
+    LoadedPage page(site);
+    ASSERT_EQ(Evaluate(page.View(), "document.cookie = 'login=alice; max-age=86400; path=/';"
+                                    "localStorage.setItem('login', 'alice'); String(window.assetLoaded)"),
+              "true");
+    // The engine writes local storage and the cache a moment later; the run waits until both
+    // are on disk.
+    const std::string home = Env("HOME");
+    ASSERT_TRUE(WaitFor([&] { return HasFileUnder(home + "/.local/share/profile-test/webkit", "localstorage"); }));
+    ASSERT_TRUE(WaitFor([&] { return HasFileUnder(home + "/.cache/profile-test/webkit", "/Resource/"); }));
+  } else if (step == "check") {
+    const std::string logged = "document.cookie + ' ' + localStorage.getItem('login')";
+    {
+      LoadedPage page(site);
+      EXPECT_EQ(Evaluate(page.View(), logged), "login=alice alice");
+      // The script came from the disk cache the first run filled.
+      EXPECT_EQ(Fetch(page.View(), "/hits"), "1");
+    }
+    bool cleared = false;
+    web::ClearUrlCache([&](bool ok) { cleared = ok; });
+    ASSERT_TRUE(WaitFor([&] { return cleared; }));
+    LoadedPage again(site + "?after");
+    EXPECT_EQ(Fetch(again.View(), "/hits"), "2");
+    EXPECT_EQ(Evaluate(again.View(), logged), "login=alice alice");
+  } else if (step == "readonly") {
+    EXPECT_FALSE(platform::WebEngineKeepsData());
+    LoadedPage page("pkg:///web/plain.html");
+    EXPECT_EQ(Evaluate(page.View(), "localStorage.setItem('k', 'v'); localStorage.getItem('k') + document.title"),
+              "vplain");
+  }
+}
+
+class WebProfile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vorrel-web-home-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home = pattern;
+    // The page server, on a port of its own.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    server = fork();
+    if (server == 0) {
+      dup2(ends[1], STDOUT_FILENO);
+      close(ends[0]);
+      const std::string script = std::string(VORREL_SOURCE_DIR) + "/tests/web/http_server.py";
+      execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    char buffer[32] = {};
+    const ssize_t got = read(ends[0], buffer, sizeof buffer - 1);
+    close(ends[0]);
+    ASSERT_GT(got, 0);
+    port = std::to_string(std::atoi(buffer));
+  }
+  void TearDown() override {
+    if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+    }
+    std::filesystem::remove_all(home);
+  }
+
+  int RunStep(const std::string& step, std::map<std::string, std::string> environment, std::string* output) {
+    environment["VORREL_WEB_CHILD"] = step;
+    environment["VORREL_WEB_PORT"] = port;
+    environment["HOME"] = home.string();
+    environment.emplace("XDG_DATA_HOME", "");
+    environment.emplace("XDG_CACHE_HOME", "");
+    return web_test::RunProgram({"/proc/self/exe", "--gtest_filter=WebProfileChild.Run"}, environment, output);
+  }
+
+  std::filesystem::path home;
+  pid_t server = 0;
+  std::string port;
+};
+
+TEST_F(WebProfile, LoginsSurviveARestartAndClearingTheCacheKeepsThem) {
+  std::string output;
+  ASSERT_EQ(RunStep("store", {}, &output), 0) << output;
+  EXPECT_TRUE(std::filesystem::exists(home / ".local/share/profile-test/webkit/cookies.sqlite"));
+  EXPECT_TRUE(std::filesystem::is_directory(home / ".cache/profile-test/webkit"));
+  ASSERT_EQ(RunStep("check", {}, &output), 0) << output;
+}
+
+TEST_F(WebProfile, AHomeThatCannotBeWrittenStillShowsPages) {
+  std::string output;
+  EXPECT_EQ(RunStep("readonly", {{"XDG_DATA_HOME", "/dev/null/data"}}, &output), 0) << output;
+  EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
+  EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+}
+
+}  // namespace
