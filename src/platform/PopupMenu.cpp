@@ -45,6 +45,9 @@ int PopupMenu::Track(const Window* owner, int x, int y) const {
   if (anchor != nullptr) {
     gtk_menu_set_screen(GTK_MENU(menu), gtk_widget_get_screen(GTK_WIDGET(owner->NativeWindow())));
     const GdkRectangle rect{x, y, 1, 1};
+    // A menu that would run off the screen slides back onto it, keeping its top where asked,
+    // rather than flipping to the other side of its anchor.
+    g_object_set(menu, "anchor-hints", GDK_ANCHOR_SLIDE | GDK_ANCHOR_RESIZE, nullptr);
     gtk_menu_popup_at_rect(GTK_MENU(menu), anchor, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
   } else {
     gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger);
