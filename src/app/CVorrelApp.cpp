@@ -1,6 +1,7 @@
 #include "app/CVorrelApp.h"
 
 #include "app/DesktopEntry.h"
+#include "game/CGameDialog.h"
 #include "launcher/CLauncherTranslucentDlg.h"
 #include "platform/ProcessPaths.h"
 
@@ -33,6 +34,10 @@ bool CVorrelApp::InitInstance() {
   m_pLauncherDlg->DoModal();
 
   // Step 13: the game window, only when a game was picked.
+  if (m_strGameUrl.empty()) return false;
+  m_pGameDlg = new CGameDialog();
+  m_pGameDlg->SetGameUrl(m_strGameUrl);
+  m_pGameDlg->DoModal();
 
   return false;
 }
