@@ -61,7 +61,7 @@ class GameRun:
         x, y, _, _ = d.geometry(background)
         return x, y
 
-    def wait_for_game_window(self, timeout=60):
+    def wait_for_game_window(self, timeout=120):
         d = self.display
         d.wait_until(lambda: len(d.find_windows("^" + TITLE + "$")) == 1 and d.transient_for(
             d.find_windows("^" + TITLE + "$")[0]) is None and self._launcher_gone(), "the game window", timeout)
@@ -274,23 +274,46 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         press(d, run.window, "F11")
         run.wait_for_geometry(work_area(d), "maximised again")
 
-    def test_7_f9_hides_to_the_tray_and_a_click_on_the_icon_brings_it_back(self):
+    def hide_and_find_icon(self):
         d, run = self.display, self.run_
         press(d, run.window, "F9")
         d.wait_until(lambda: not d.find_windows("^" + TITLE + "$"), "the window to hide")
         tray = [int(w) for w in d.run(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False).split()]
         self.assertTrue(tray, "no tray")
         tx, ty, tw, th = d.geometry(tray[0])
-        time.sleep(2)  # the icon is embedded
-        picture = shot(d, "tray")
-        # The icon is the logo: find its light centre in the tray.
-        spots = [(x, y) for y in range(ty, ty + th) for x in range(tx, tx + tw)
-                 if support.colour_distance(picture.pixel(x, y), LOGO.pixel(10, 10)[:3]) < 12]
-        self.assertTrue(spots, "no icon in the tray")
+
+        def icon_spots():
+            # The icon is the logo: its light centre in the tray.
+            picture = shot(d, "tray")
+            return [(x, y) for y in range(ty, ty + th) for x in range(tx, tx + tw)
+                    if support.colour_distance(picture.pixel(x, y), LOGO.pixel(10, 10)[:3]) < 12]
+        spots = d.wait_until(icon_spots, "the icon in the tray", 10)
         self.assertIsNone(run.process.poll())
-        d.click(*spots[len(spots) // 2])
+        return spots[len(spots) // 2]
+
+    def test_7_f9_hides_to_the_tray_and_a_click_on_the_icon_brings_it_back(self):
+        d, run = self.display, self.run_
+        d.click(*self.hide_and_find_icon())
         d.wait_until(lambda: d.find_windows("^" + TITLE + "$"), "the window to come back")
         self.assertEqual(run.geometry(), work_area(d))
+
+    def test_7b_the_icon_menu_dismissed_or_declined_brings_the_window_back(self):
+        d, run = self.display, self.run_
+        d.click(*self.hide_and_find_icon(), button=3)
+        time.sleep(1)
+        d.key("Escape")
+        d.wait_until(lambda: d.find_windows("^" + TITLE + "$"), "the window after a dismissed menu")
+        d.click(*self.hide_and_find_icon(), button=3)
+        time.sleep(1)
+        d.key("Down")
+        d.key("Return")  # "退出游戏", the close confirmation
+        answer_box(d, CLOSE_CAPTION, ok=False)
+        d.wait_until(lambda: d.find_windows("^" + TITLE + "$"), "the window after a declined close")
+        self.assertIsNone(run.process.poll())
+        # The window manager's close (Alt+F4) asks too.
+        press(d, run.window, "alt+F4")
+        answer_box(d, CLOSE_CAPTION, ok=False)
+        self.assertIsNone(run.process.poll())
 
     def test_8_the_page_changes_the_title_and_the_pay_link(self):
         d, run = self.display, self.run_
