@@ -1,6 +1,5 @@
 """Start-up of the real client under its own X server: the firstUrl decision with the desktop
 entry, and the message box of a client that carries no package."""
-import io
 import os
 import shutil
 import subprocess
@@ -8,34 +7,12 @@ import sys
 import tempfile
 import time
 import unittest
-import zipfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 import vorrel_e2e as support  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORREL_BINARY_DIR", os.path.join(os.path.dirname(__file__), "../../build"))
 SOURCE_DIR = os.environ.get("VORREL_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "../.."))
-
-
-def demo_package_with(replacements):
-    """The demo skin zipped with Python's zipfile, with lines of config/cg.txt replaced."""
-    skin = os.path.join(SOURCE_DIR, "skins", "demo")
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
-        for folder, _, files in sorted(os.walk(skin)):
-            for name in sorted(files):
-                path = os.path.join(folder, name)
-                item = os.path.relpath(path, skin).replace(os.sep, "/")
-                with open(path, "rb") as source:
-                    data = source.read()
-                if item == "config/cg.txt":
-                    text = data.decode("utf-8-sig")
-                    for old, new in replacements.items():
-                        assert old in text, old
-                        text = text.replace(old, new)
-                    data = b"\xef\xbb\xbf" + text.encode("utf-8")
-                archive.writestr(item, data)
-    return buffer.getvalue()
 
 
 class StartUp(unittest.TestCase):
@@ -49,18 +26,11 @@ class StartUp(unittest.TestCase):
         self.display.stop()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def client_with_package(self, name, package):
-        path = os.path.join(self.work, "apps", name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as out:
-            with open(os.path.join(BINARY_DIR, "vorrel"), "rb") as bare:
-                out.write(bare.read())
-            out.write(package)
-        os.chmod(path, 0o755)
-        return path
-
     def test_first_url_ends_the_run_after_making_the_desktop_entry(self):
-        client = self.client_with_package("star harbor", demo_package_with({"firstUrl=": "firstUrl=pkg:///web/game.html"}))
+        package = support.skin_package(os.path.join(SOURCE_DIR, "skins", "demo"),
+                                       {"firstUrl=\r\n": "firstUrl=pkg:///web/game.html\r\n"})
+        client = support.client_with_package(os.path.join(BINARY_DIR, "vorrel"), package,
+                                             os.path.join(self.work, "apps", "star harbor"))
         run = subprocess.run([client], env=self.display.environment(self.home), timeout=60,
                              capture_output=True)
         self.assertEqual(run.returncode, 0, run.stderr.decode(errors="replace"))
