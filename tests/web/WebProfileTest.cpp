@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "WebTestSupport.h"
 #include "app/CVorrelApp.h"
@@ -156,8 +158,15 @@ TEST_F(WebProfile, LoginsSurviveARestartAndClearingTheCacheKeepsThem) {
 TEST_F(WebProfile, AHomeThatCannotBeWrittenStillShowsPages) {
   std::string output;
   EXPECT_EQ(RunStep("readonly", {{"XDG_DATA_HOME", "/dev/null/data"}}, &output), 0) << output;
-  EXPECT_EQ(output.find("CRITICAL"), std::string::npos) << output;
-  EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+  // Nothing alarming: no warning of ours or of the engine. Where the session offers an
+  // accessibility bus the web process cannot reach (as under some CI sessions), the engine says
+  // so; that is about the test's session, not about the profile.
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("a11y bus") != std::string::npos) continue;
+    EXPECT_EQ(line.find("CRITICAL"), std::string::npos) << line;
+    EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
+  }
 }
 
 }  // namespace
