@@ -137,6 +137,7 @@ struct WebViewSignals {
 
   static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebView* self) {
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
+    if (event == WEBKIT_LOAD_COMMITTED) self->retriedUri_.clear();
     const char* current = webkit_web_view_get_uri(view);
     const std::string uri = current != nullptr ? current : "";
     self->Notify([&](WebViewObserver& observer) {
@@ -144,6 +145,18 @@ struct WebViewSignals {
       else observer.OnFinished(uri);
       return false;
     });
+  }
+
+  // The first load after the engine's network process died fails with the engine's internal
+  // error; the page itself is fine. Such a load is tried once more before its error shows.
+  static gboolean LoadFailed(WebKitWebView* view, WebKitLoadEvent, char* uri, GError* error, WebView* self) {
+    constexpr int kEngineInternalError = 300;
+    const bool internal = error != nullptr && error->code == kEngineInternalError &&
+                          g_strcmp0(g_quark_to_string(error->domain), "WebKitErrorDomain") == 0;
+    if (!internal || uri == nullptr || self->retriedUri_ == uri) return FALSE;
+    self->retriedUri_ = uri;
+    webkit_web_view_load_uri(view, uri);
+    return TRUE;
   }
 
   static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, WebView* self) {
@@ -203,6 +216,7 @@ WebView::WebView() : alive_(std::make_shared<int>(0)) {
   g_signal_connect(widget_, "load-changed", G_CALLBACK(&WebViewSignals::LoadChanged), this);
   g_signal_connect(widget_, "context-menu", G_CALLBACK(&WebViewSignals::ContextMenu), this);
   g_signal_connect(widget_, "script-dialog", G_CALLBACK(&WebViewSignals::ScriptDialog), this);
+  g_signal_connect(widget_, "load-failed", G_CALLBACK(&WebViewSignals::LoadFailed), this);
   g_signal_connect(widget_, "web-process-terminated", G_CALLBACK(&WebViewSignals::Terminated), this);
 }
 

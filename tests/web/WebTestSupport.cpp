@@ -206,7 +206,9 @@ int RunProgram(const std::vector<std::string>& argv, const std::map<std::string,
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<int> WebProcessIds() {
+std::vector<int> WebProcessIds() { return HelperProcessIds("WebKitWebProces"); }
+
+std::vector<int> HelperProcessIds(const std::string& namePrefix) {
   // Parent of every process, to walk the tree from this one.
   std::map<int, int> parents;
   std::map<int, std::string> names;
@@ -227,7 +229,7 @@ std::vector<int> WebProcessIds() {
   std::vector<int> found;
   const int self = getpid();
   for (const auto& [pid, comm] : names) {
-    if (comm.rfind("WebKitWebProces", 0) != 0) continue;
+    if (comm.rfind(namePrefix, 0) != 0) continue;
     for (int up = parents[pid]; up > 1; up = parents.count(up) ? parents[up] : 0) {
       if (up == self) {
         found.push_back(pid);

@@ -57,5 +57,8 @@ int RunProgram(const std::vector<std::string>& argv, const std::map<std::string,
 
 // PIDs of this process's WebKitWebProcess descendants.
 std::vector<int> WebProcessIds();
+// PIDs of this process's descendants whose command name (15 characters at most) starts with
+// namePrefix, such as "WebKitNetworkP".
+std::vector<int> HelperProcessIds(const std::string& namePrefix);
 
 }  // namespace web_test

@@ -1,0 +1,111 @@
+// The engine's helper processes killed under a showing page: the web process ten times in a
+// row, each time a new one, and the network process once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "WebTestSupport.h"
+#include "web/CWebBrowserEx.h"
+
+namespace {
+
+using web_test::Evaluate;
+using web_test::HelperProcessIds;
+using web_test::WaitFor;
+
+class WebFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(browser.Create(CWebBrowser::kStyleVisible, {0, 0, 800, 600}, window, 170, &events));
+    ASSERT_TRUE(browser.AttachHostUI(false));
+  }
+
+  void Load(const std::string& url) {
+    const int before = events.Count("document", url);
+    browser.Navigate(url);
+    ASSERT_TRUE(WaitFor([&] { return events.Count("document", url) > before; })) << url;
+  }
+
+  web_test::HostWindow window;
+  web_test::RecordingEvents events;
+  CWebBrowserEx browser;
+};
+
+// The limiter lets a page come back by itself three times within a minute; after that each
+// death shows the error page, whose link brings the page back. Either way every kill meets a
+// new web process and ends with the page showing again.
+TEST_F(WebFaults, TheWebProcessKilledTenTimesInARowComesBackEachTime) {
+  const std::filesystem::path file = web_test::RunDirectory() / "ten-deaths.html";
+  std::ofstream(file) << "<!DOCTYPE html><html><head><title>alive</title></head><body>alive</body></html>";
+  const std::string url = "file://" + file.string();
+  Load(url);
+
+  std::set<int> killed;
+  for (int death = 1; death <= 10; ++death) {
+    // Every web process of this program, by PID; none of them one killed before.
+    const std::vector<int> pids = web_test::WebProcessIds();
+    ASSERT_FALSE(pids.empty()) << death;
+    for (int pid : pids) {
+      EXPECT_EQ(killed.count(pid), 0u) << "death " << death << " met process " << pid << " again";
+      killed.insert(pid);
+      ASSERT_EQ(kill(pid, SIGKILL), 0);
+    }
+
+    if (death <= 3) {
+      ASSERT_TRUE(WaitFor([&] { return events.Count("document", url) == death + 1; })) << death;
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return Evaluate(*browser.View(), "document.title") == "页面无法显示"; })) << death;
+      EXPECT_EQ(browser.get_LocationURL(), url);
+      Evaluate(*browser.View(), "document.querySelector('a').click(); 'clicked'");
+    }
+    ASSERT_TRUE(WaitFor([&] { return Evaluate(*browser.View(), "document.title") == "alive"; })) << death;
+  }
+  EXPECT_GE(killed.size(), 10u);
+}
+
+TEST_F(WebFaults, AfterTheNetworkProcessIsKilledTheNextNavigationWorks) {
+  // A page server of its own on loopback; it prints its port.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t server = fork();
+  if (server == 0) {
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[0]);
+    const std::string script = std::string(VORREL_SOURCE_DIR) + "/tests/web/http_server.py";
+    execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  char buffer[32] = {};
+  const ssize_t got = read(ends[0], buffer, sizeof buffer - 1);
+  close(ends[0]);
+  ASSERT_GT(got, 0);
+  const std::string base = "http://127.0.0.1:" + std::to_string(std::atoi(buffer));
+
+  Load(base + "/first");
+  EXPECT_EQ(Evaluate(*browser.View(), "document.title + ' ' + window.assetLoaded"), "profile true");
+  const std::vector<int> network = HelperProcessIds("WebKitNetworkP");
+  ASSERT_EQ(network.size(), 1u);
+  ASSERT_EQ(kill(network[0], SIGKILL), 0);
+
+  Load(base + "/second");
+  EXPECT_EQ(browser.get_LocationURL(), base + "/second");
+  EXPECT_TRUE(WaitFor([&] { return Evaluate(*browser.View(), "document.title + ' ' + window.assetLoaded") ==
+                                   "profile true"; }));
+  const std::vector<int> now = HelperProcessIds("WebKitNetworkP");
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NE(now[0], network[0]);
+
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+}
+
+}  // namespace
