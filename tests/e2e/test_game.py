@@ -54,11 +54,12 @@ class GameRun:
         self.process = subprocess.Popen([executable], env=display.environment(home=home), stdout=log,
                                         stderr=subprocess.STDOUT)
 
-    def launcher_origin(self):
+    def launcher_controls_origin(self):
         d = self.display
         d.wait_until(lambda: len(d.find_windows("^" + TITLE + "$")) == 2, "the launcher's two windows")
-        background = [w for w in d.find_windows("^" + TITLE + "$") if d.transient_for(w) is None][0]
-        x, y, _, _ = d.geometry(background)
+        # The web area belongs to the companion window (the one transient for the other).
+        companion = [w for w in d.find_windows("^" + TITLE + "$") if d.transient_for(w) is not None][0]
+        x, y, _, _ = d.geometry(companion)
         return x, y
 
     def wait_for_game_window(self, timeout=120):
@@ -141,7 +142,7 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         cls.display.set_background("#3366cc")
         cls.log = open(os.path.join(cls.work, "client.log"), "w")
         cls.run_ = GameRun(cls.display, os.path.join(BINARY_DIR, "vorrel-demo"), cls.home, cls.log)
-        x, y = cls.run_.launcher_origin()
+        x, y = cls.run_.launcher_controls_origin()
         area = CONFIG["link6"]
         # Once the launcher page has loaded, its list shows server 2's card here.
         time.sleep(3)
@@ -149,9 +150,19 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         while len(cls.display.find_windows("^" + TITLE + "$")) == 2 and time.monotonic() < deadline:
             cls.display.click(x + int(area["x"]) + 530, y + int(area["y"]) + 72)
             time.sleep(2)
-        cls.run_.wait_for_game_window()
+        try:
+            cls.run_.wait_for_game_window()
+        except AssertionError:
+            shot(cls.display, "no-game-window")
+            cls.log.flush()
+            sys.stderr.write("client: %s, windows: %s\n%s\n" % (
+                cls.run_.process.poll(), cls.display.find_windows("."),
+                open(os.path.join(cls.work, "client.log")).read()[-3000:]))
+            cls.tearDownClass()
+            raise
         cls.display.move_mouse(640, 400)
-        time.sleep(3)  # the game page loads
+        # The game page has loaded once its dark sky shows below the strip.
+        cls.display.wait_until(lambda: sum(shot(cls.display, "loading").pixel(200, 500)) < 200, "the game page", 60)
 
     @classmethod
     def tearDownClass(cls):
@@ -203,6 +214,9 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         expected = (max(0, (area[0] + area[2] - MIN_WIDTH - area[0]) // 2),
                     max(0, (area[1] + area[3] - MIN_HEIGHT - area[1]) // 2), MIN_WIDTH, MIN_HEIGHT)
         run.wait_for_geometry(expected, "the first restore rectangle")
+        # The page follows the new size: its dark sky fills the frame's inside.
+        d.wait_until(lambda: sum(shot(d, "restored").pixel(expected[0] + 500, expected[1] + 150)) < 200,
+                     "the page to fill the restored window", 15)
         picture = shot(d, "restored")
         # Framed now: the left border piece at x 0..2 of the window.
         left = CONFIG["gamePic4"]
