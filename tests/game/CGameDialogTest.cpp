@@ -102,6 +102,8 @@ class GameDialogTest : public ::testing::Test {
     theApp.m_strExeBaseName = "my game";
   }
 
+  static void TearDownTestSuite() { fs::remove_all(kRunFolder); }
+
   void SetUp() override {
     platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
       asked_.push_back(request);
