@@ -142,6 +142,15 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         cls.display.set_background("#3366cc")
         cls.log = open(os.path.join(cls.work, "client.log"), "w")
         cls.run_ = GameRun(cls.display, os.path.join(BINARY_DIR, "vorrel-demo"), cls.home, cls.log)
+        try:
+            cls.pick_a_server()
+        except Exception:
+            shot(cls.display, "no-game-window")
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def pick_a_server(cls):
         x, y = cls.run_.launcher_controls_origin()
         area = CONFIG["link6"]
         # Once the launcher page has loaded, its list shows server 2's card here.
@@ -150,16 +159,7 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         while len(cls.display.find_windows("^" + TITLE + "$")) == 2 and time.monotonic() < deadline:
             cls.display.click(x + int(area["x"]) + 530, y + int(area["y"]) + 72)
             time.sleep(2)
-        try:
-            cls.run_.wait_for_game_window()
-        except AssertionError:
-            shot(cls.display, "no-game-window")
-            cls.log.flush()
-            sys.stderr.write("client: %s, windows: %s\n%s\n" % (
-                cls.run_.process.poll(), cls.display.find_windows("."),
-                open(os.path.join(cls.work, "client.log")).read()[-3000:]))
-            cls.tearDownClass()
-            raise
+        cls.run_.wait_for_game_window()
         cls.display.move_mouse(640, 400)
         # The game page has loaded once its dark sky shows below the strip.
         cls.display.wait_until(lambda: sum(shot(cls.display, "loading").pixel(200, 500)) < 200, "the game page", 60)
