@@ -74,3 +74,11 @@ void CStandardDialog::OnMapped() {
   if (owner_ != nullptr) MoveResize(owner_->Frame());
   UpdateShape();
 }
+
+void CStandardDialog::OnMoved(int x, int y) {
+  // It can also place it a moment after the map, when the move above has already been made.
+  // The companion is never moved on its own, so anywhere but over its owner is such a placement.
+  if (owner_ == nullptr) return;
+  const platform::Rect frame = owner_->Frame();
+  if (frame.x != x || frame.y != y) Move(frame.x, frame.y);
+}

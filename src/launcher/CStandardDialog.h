@@ -47,6 +47,7 @@ class CStandardDialog : public platform::Window {
   void OnPaint(cairo_t* cr, int width, int height) override;
   void OnCloseRequest() override;
   void OnMapped() override;
+  void OnMoved(int x, int y) override;
   void EndDialog(int result);
 
  private:
