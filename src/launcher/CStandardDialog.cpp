@@ -11,7 +11,10 @@ platform::Window::Options CompanionOptions(platform::Window* parent) {
   platform::Window::Options options;
   options.decorated = false;
   options.rgba = true;
-  options.resizable = false;
+  // GTK gives a window the user cannot resize its children's natural size, and a web view's
+  // natural size can reach past the image; resizable, it keeps the size it is given. It has
+  // no frame to resize it by, and it always follows its owner's size.
+  options.resizable = true;
   options.taskbar = false;  // the pair has one taskbar entry, the owner's
   options.transientFor = parent;
   return options;
