@@ -208,6 +208,12 @@ WebView::WebView() : alive_(std::make_shared<int>(0)) {
                                     content, nullptr));
   g_object_unref(content);
   g_object_ref_sink(widget_);
+  // Pages draw straight into the view rather than through the engine's compositor: without a
+  // GPU the compositor runs on the processor, and a running canvas game then reached a third of
+  // the frame rate for the same processor time and held 80 MiB more (bench/compare). A page's
+  // WebGL context is still available.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget_)),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // The owner decides when the view shows, whatever shows its window.
   gtk_widget_set_no_show_all(widget_, TRUE);
   cancellable_ = g_cancellable_new();
