@@ -1,5 +1,5 @@
 // The script bridge under load: the game window of the demo skin on a page that calls
-// JsCallClient(6, "...") a hundred thousand times, then the window notifies the page's
+// JsCallClient("6", "title N", "") a hundred thousand times, then the window notifies the page's
 // ClientCallJs a hundred thousand times. Meant for a sanitizer build (bench/stress runs it);
 // exits 0 when every call arrived and the title shows the last text.
 //   stress_bridge [COUNT]
@@ -32,10 +32,14 @@ constexpr const char* kPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8
 window.notified = 0;
 window.lastNotice = '';
 window.ClientCallJs = function (code, detail) { window.notified++; window.lastNotice = code + '|' + detail; };
+// A message-channel turn: unlike timers, not slowed down while the page counts as hidden.
+function yieldOnce() {
+  return new Promise((go) => { const channel = new MessageChannel(); channel.port1.onmessage = go; channel.port2.postMessage(0); });
+}
 window.callTitles = async function (count) {
   for (let i = 1; i <= count; i++) {
-    window.external.JsCallClient(6, 'title ' + i);
-    if (i % 500 === 0) await new Promise((go) => setTimeout(go, 0));
+    window.external.JsCallClient('6', 'title ' + i, '');  // the text is the second argument of three
+    if (i % 500 === 0) await yieldOnce();
   }
   return 'called';
 };
@@ -141,6 +145,7 @@ int Run(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (!platform::EnsureToolkit()) return Fail("no display");
   return Run(argc > 1 ? std::atoi(argv[1]) : 100000);
 }
