@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <utility>
+
 #include "platform/WebEngineContext.h"
 
 namespace platform {
@@ -136,8 +138,12 @@ struct WebViewSignals {
   }
 
   static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebView* self) {
+    if (event == WEBKIT_LOAD_STARTED) self->loadCancelled_ = false;
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     if (event == WEBKIT_LOAD_COMMITTED) self->retriedUri_.clear();
+    // A load that another load replaced completed no document: the engine still ends it with
+    // FINISHED, and by then the view already names the new address.
+    if (event == WEBKIT_LOAD_FINISHED && std::exchange(self->loadCancelled_, false)) return;
     const char* current = webkit_web_view_get_uri(view);
     const std::string uri = current != nullptr ? current : "";
     self->Notify([&](WebViewObserver& observer) {
@@ -150,6 +156,10 @@ struct WebViewSignals {
   // The first load after the engine's network process died fails with the engine's internal
   // error; the page itself is fine. Such a load is tried once more before its error shows.
   static gboolean LoadFailed(WebKitWebView* view, WebKitLoadEvent, char* uri, GError* error, WebView* self) {
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+      self->loadCancelled_ = true;
+      return FALSE;
+    }
     constexpr int kEngineInternalError = 300;
     const bool internal = error != nullptr && error->code == kEngineInternalError &&
                           g_strcmp0(g_quark_to_string(error->domain), "WebKitErrorDomain") == 0;

@@ -122,6 +122,7 @@ class WebView {
   bool silent_ = false;
   UserContent userContent_;
   std::vector<unsigned long> contentSignalIds_;
+  bool loadCancelled_ = false;  // the current load was replaced by another before it completed
   std::string retriedUri_;  // the load tried again after an internal failure, until one commits
   std::shared_ptr<void> alive_;
 };
