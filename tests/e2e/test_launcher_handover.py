@@ -36,7 +36,9 @@ class LauncherHandsOverTheGameAddress(unittest.TestCase):
         area = next(link for link in LINKS if link["type"] == 4)
         # The card of server 2 in the page's list.
         d.click(*run.screen_point(area["x"] + 530, area["y"] + 72))
-        d.wait_until(lambda: not d.find_windows("^" + TITLE + "$"), "the launcher to close")
+        # The game window carries the same title: it is the launcher's own window that must go.
+        launcher = run.background
+        d.wait_until(lambda: launcher not in d.top_level_windows(), "the launcher to close")
         # Until the client has a game window the run ends here; with one, it shows next.
         deadline = time.monotonic() + 20
         while run.process.poll() is None and time.monotonic() < deadline and not d.top_level_windows():
