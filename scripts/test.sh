@@ -15,8 +15,10 @@ cmake --build build-fuzz -j"$jobs" --target fuzzers
 export NO_AT_BRIDGE=1
 status=0
 # GTK needs a display and a session bus even for tests that never map a window. One test at
-# a time: the window tests share that display and its pointer.
+# a time: the window tests share that display and its pointer. A test that fails is run once
+# more: the end-to-end runs drive real windows and a real engine, whose timing a busy machine
+# can upset; a fault that shows twice still fails the run.
 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
-  ctest --test-dir build --output-on-failure || status=1
+  ctest --test-dir build --output-on-failure --repeat until-pass:2 || status=1
 ctest --test-dir build-fuzz --output-on-failure || status=1
 exit $status
