@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "app/CVorrelApp.h"
+#include "app/FileText.h"
 #include "platform/MessageBox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A 1 x 1 RGBA PNG.
 const unsigned char kTinyPng[] = {

@@ -19,6 +19,7 @@ namespace {
 
 using web_test::Evaluate;
 using web_test::HelperProcessIds;
+using web_test::PageServer;
 using web_test::WaitFor;
 
 class WebFaults : public ::testing::Test {
@@ -72,23 +73,9 @@ TEST_F(WebFaults, TheWebProcessKilledTenTimesInARowComesBackEachTime) {
 }
 
 TEST_F(WebFaults, AfterTheNetworkProcessIsKilledTheNextNavigationWorks) {
-  // A page server of its own on loopback; it prints its port.
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  const pid_t server = fork();
-  if (server == 0) {
-    dup2(ends[1], STDOUT_FILENO);
-    close(ends[0]);
-    const std::string script = std::string(VORREL_SOURCE_DIR) + "/tests/web/http_server.py";
-    execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ends[1]);
-  char buffer[32] = {};
-  const ssize_t got = read(ends[0], buffer, sizeof buffer - 1);
-  close(ends[0]);
-  ASSERT_GT(got, 0);
-  const std::string base = "http://127.0.0.1:" + std::to_string(std::atoi(buffer));
+  const PageServer server;
+  ASSERT_GT(server.Port(), 0);
+  const std::string base = server.Base();
 
   Load(base + "/first");
   EXPECT_EQ(Evaluate(*browser.View(), "document.title + ' ' + window.assetLoaded"), "profile true");
@@ -103,9 +90,6 @@ TEST_F(WebFaults, AfterTheNetworkProcessIsKilledTheNextNavigationWorks) {
   const std::vector<int> now = HelperProcessIds("WebKitNetworkP");
   ASSERT_EQ(now.size(), 1u);
   EXPECT_NE(now[0], network[0]);
-
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
 }
 
 }  // namespace

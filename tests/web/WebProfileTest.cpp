@@ -107,35 +107,15 @@ class WebProfile : public ::testing::Test {
     char pattern[] = "/tmp/vorrel-web-home-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     home = pattern;
-    // The page server, on a port of its own.
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    server = fork();
-    if (server == 0) {
-      dup2(ends[1], STDOUT_FILENO);
-      close(ends[0]);
-      const std::string script = std::string(VORREL_SOURCE_DIR) + "/tests/web/http_server.py";
-      execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ends[1]);
-    char buffer[32] = {};
-    const ssize_t got = read(ends[0], buffer, sizeof buffer - 1);
-    close(ends[0]);
-    ASSERT_GT(got, 0);
-    port = std::to_string(std::atoi(buffer));
+    ASSERT_GT(server.Port(), 0);
   }
   void TearDown() override {
-    if (server > 0) {
-      kill(server, SIGTERM);
-      waitpid(server, nullptr, 0);
-    }
     std::filesystem::remove_all(home);
   }
 
   int RunStep(const std::string& step, std::map<std::string, std::string> environment, std::string* output) {
     environment["VORREL_WEB_CHILD"] = step;
-    environment["VORREL_WEB_PORT"] = port;
+    environment["VORREL_WEB_PORT"] = std::to_string(server.Port());
     environment["HOME"] = home.string();
     environment.emplace("XDG_DATA_HOME", "");
     environment.emplace("XDG_CACHE_HOME", "");
@@ -143,8 +123,7 @@ class WebProfile : public ::testing::Test {
   }
 
   std::filesystem::path home;
-  pid_t server = 0;
-  std::string port;
+  web_test::PageServer server;
 };
 
 TEST_F(WebProfile, LoginsSurviveARestartAndClearingTheCacheKeepsThem) {

@@ -174,6 +174,29 @@ int RecordingEvents::Count(const std::string& kind) const {
   return count;
 }
 
+PageServer::PageServer() {
+  int ends[2];
+  if (pipe(ends) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[0]);
+    const std::string script = std::string(VORREL_SOURCE_DIR) + "/tests/web/http_server.py";
+    execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  char buffer[32] = {};  // the server prints its port
+  if (pid_ > 0 && read(ends[0], buffer, sizeof buffer - 1) > 0) port_ = std::atoi(buffer);
+  close(ends[0]);
+}
+
+PageServer::~PageServer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
 int RunProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                std::string* output) {
   int pipeEnds[2];

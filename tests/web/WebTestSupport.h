@@ -55,6 +55,22 @@ class RecordingEvents : public web::WebBrowserEvents {
 int RunProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                std::string* output = nullptr);
 
+// The loopback page server of tests/web/http_server.py on a port of its own, stopped with the
+// object. Port() is 0 when it could not start.
+class PageServer {
+ public:
+  PageServer();
+  ~PageServer();
+  PageServer(const PageServer&) = delete;
+  PageServer& operator=(const PageServer&) = delete;
+  int Port() const { return port_; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int pid_ = -1;
+  int port_ = 0;
+};
+
 // PIDs of this process's WebKitWebProcess descendants.
 std::vector<int> WebProcessIds();
 // PIDs of this process's descendants whose command name (15 characters at most) starts with
