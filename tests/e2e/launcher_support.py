@@ -2,7 +2,6 @@
 client with the launcher's two windows found, and checks of what the screen shows."""
 import configparser
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -88,12 +87,7 @@ class LauncherRun:
         return self.process.wait(timeout=timeout)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        support.stop_process(self.process)
 
 
 def matches_button(test, picture, run, number, face):

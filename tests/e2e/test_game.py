@@ -3,7 +3,6 @@ openbox and a tray (trayer): from the launcher page to the end of the run."""
 import configparser
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -81,12 +80,7 @@ class GameRun:
                                 timeout)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        support.stop_process(self.process)
 
 
 def work_area(display):

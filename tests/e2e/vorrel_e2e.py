@@ -5,6 +5,7 @@ import http.server
 import io
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -215,6 +216,16 @@ class DefaultHandlerRecorder:
     def wait_for(self, count=1, timeout=20.0):
         return VirtualDisplay.wait_until(lambda: len(self.addresses()) >= count and self.addresses(),
                                          "%d opened address(es)" % count, timeout)
+
+
+def stop_process(process):
+    """Ends a client run that is still going: asked first, then killed."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
 
 
 def skin_package(skin_dir, replacements=None):
