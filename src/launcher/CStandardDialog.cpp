@@ -81,7 +81,8 @@ void CStandardDialog::OnMapped() {
 void CStandardDialog::OnMoved(int x, int y) {
   // It can also place it a moment after the map, when the move above has already been made.
   // The companion is never moved on its own, so anywhere but over its owner is such a placement.
+  // The owner is asked where it is now: what it last heard can be a frame not yet placed.
   if (owner_ == nullptr) return;
-  const platform::Rect frame = owner_->Frame();
-  if (frame.x != x || frame.y != y) Move(frame.x, frame.y);
+  const platform::Point owner = owner_->ScreenOrigin();
+  if (owner.x != x || owner.y != y) Move(owner.x, owner.y);
 }

@@ -116,10 +116,16 @@ struct WindowSignals {
     return FALSE;
   }
   static gboolean Configure(GtkWidget*, GdkEventConfigure* event, Window* self) {
-    const Rect old = self->frame_;
-    self->frame_ = {event->x, event->y, event->width, event->height};
-    if (old.x != event->x || old.y != event->y) self->OnMoved(event->x, event->y);
-    if (old.width != event->width || old.height != event->height) self->OnResized(event->width, event->height);
+    self->TakeFrame({event->x, event->y, event->width, event->height});
+    return FALSE;
+  }
+  // While the window manager takes a new window in, the window sits in a frame that has not been
+  // placed yet, and a configure event then reports that frame's first place (0, 0). Placing the
+  // frame afterwards tells the window nothing, so where it is is read again once it shows.
+  static gboolean MapEvent(GtkWidget* widget, GdkEvent*, Window* self) {
+    Rect frame = self->frame_;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &frame.x, &frame.y);
+    self->TakeFrame(frame);
     return FALSE;
   }
   static gboolean Delete(GtkWidget*, GdkEvent*, Window* self) {
@@ -169,6 +175,7 @@ Window::Window(const Options& options) {
   g_signal_connect(widget, "configure-event", G_CALLBACK(WindowSignals::Configure), this);
   g_signal_connect(widget, "delete-event", G_CALLBACK(WindowSignals::Delete), this);
   g_signal_connect(widget, "map", G_CALLBACK(WindowSignals::Map), this);
+  g_signal_connect(widget, "map-event", G_CALLBACK(WindowSignals::MapEvent), this);
   g_signal_connect(widget, "window-state-event", G_CALLBACK(WindowSignals::State), this);
   LiveWindows()[widget] = this;
 }
@@ -208,6 +215,13 @@ void Window::MoveResize(const Rect& rect) {
 }
 
 Rect Window::Frame() const { return frame_; }
+
+void Window::TakeFrame(const Rect& frame) {
+  const Rect old = frame_;
+  frame_ = frame;
+  if (old.x != frame.x || old.y != frame.y) OnMoved(frame.x, frame.y);
+  if (old.width != frame.width || old.height != frame.height) OnResized(frame.width, frame.height);
+}
 
 Point Window::ScreenOrigin() const {
   Point origin{frame_.x, frame_.y};

@@ -155,6 +155,8 @@ class Window {
   bool modalEnded_ = false;
   Rect frame_;
   void ApplyShapes();
+  // Records where the window now is and tells the subclass what changed.
+  void TakeFrame(const Rect& frame);
   std::vector<Rect> shape_;
   std::vector<Rect> inputShape_;
   bool hasShape_ = false;
