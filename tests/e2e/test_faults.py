@@ -117,15 +117,7 @@ def damaged(package, item):
 
 def stored_demo_package(without=()):
     """The demo skin zipped with Python's zipfile, every item stored."""
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_STORED) as archive:
-        for folder, _, files in sorted(os.walk(SKIN)):
-            for name in sorted(files):
-                path = os.path.join(folder, name)
-                item = os.path.relpath(path, SKIN).replace(os.sep, "/")
-                if item not in without:
-                    archive.write(path, item)
-    return buffer.getvalue()
+    return support.skin_package(SKIN, compression=zipfile.ZIP_STORED, without=without)
 
 
 class DamagedPackageMember(unittest.TestCase):

@@ -228,15 +228,17 @@ def stop_process(process):
             process.kill()
 
 
-def skin_package(skin_dir, replacements=None):
+def skin_package(skin_dir, replacements=None, compression=zipfile.ZIP_DEFLATED, without=()):
     """A skin folder zipped with Python's zipfile, with texts of config/cg.txt replaced
-    (every occurrence; each must be there)."""
+    (every occurrence; each must be there) and the items named in without left out."""
     buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+    with zipfile.ZipFile(buffer, "w", compression) as archive:
         for folder, _, files in sorted(os.walk(skin_dir)):
             for name in sorted(files):
                 path = os.path.join(folder, name)
                 item = os.path.relpath(path, skin_dir).replace(os.sep, "/")
+                if item in without:
+                    continue
                 with open(path, "rb") as source:
                     data = source.read()
                 if item == "config/cg.txt" and replacements:
