@@ -2,11 +2,16 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/GObjectPtr.h"
 #include "platform/Window.h"
 
 namespace platform {
 
 namespace {
+
+struct GdkEventFree {
+  void operator()(GdkEvent* event) const { gdk_event_free(event); }
+};
 
 struct Tracking {
   GMainLoop* loop = nullptr;
@@ -29,8 +34,9 @@ int PopupMenu::TrackAtPointer() const { return Track(nullptr, 0, 0); }
 
 int PopupMenu::Track(const Window* owner, int x, int y) const {
   Tracking tracking;
-  GtkWidget* menu = gtk_menu_new();
-  g_object_ref_sink(menu);
+  // The menu keeps a reference of its own until the tracking is over.
+  const GObjectPtr<GtkWidget> owned(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
+  GtkWidget* menu = owned.get();
   for (const auto& [id, text] : items_) {
     GtkWidget* item = gtk_menu_item_new_with_label(text.c_str());
     g_object_set_data(G_OBJECT(item), "vorrel-command", GINT_TO_POINTER(id));
@@ -40,7 +46,7 @@ int PopupMenu::Track(const Window* owner, int x, int y) const {
   }
   g_signal_connect(menu, "deactivate", G_CALLBACK(OnDeactivated), &tracking);
 
-  GdkEvent* trigger = gtk_get_current_event();
+  const std::unique_ptr<GdkEvent, GdkEventFree> trigger(gtk_get_current_event());
   GdkWindow* anchor = owner != nullptr ? gtk_widget_get_window(GTK_WIDGET(owner->NativeWindow())) : nullptr;
   if (anchor != nullptr) {
     gtk_menu_set_screen(GTK_MENU(menu), gtk_widget_get_screen(GTK_WIDGET(owner->NativeWindow())));
@@ -48,20 +54,19 @@ int PopupMenu::Track(const Window* owner, int x, int y) const {
     // A menu that would run off the screen slides back onto it, keeping its top where asked,
     // rather than flipping to the other side of its anchor.
     g_object_set(menu, "anchor-hints", GDK_ANCHOR_SLIDE | GDK_ANCHOR_RESIZE, nullptr);
-    gtk_menu_popup_at_rect(GTK_MENU(menu), anchor, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    gtk_menu_popup_at_rect(GTK_MENU(menu), anchor, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger.get());
   } else {
-    gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger);
+    gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger.get());
   }
-  if (trigger != nullptr) gdk_event_free(trigger);
 
   if (gtk_widget_get_visible(menu)) {
-    tracking.loop = g_main_loop_new(nullptr, FALSE);
+    const GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
+    tracking.loop = loop.get();
     g_main_loop_run(tracking.loop);
-    g_main_loop_unref(tracking.loop);
+    tracking.loop = nullptr;
   }
   g_signal_handlers_disconnect_by_data(menu, &tracking);
   gtk_widget_destroy(menu);
-  g_object_unref(menu);
   return tracking.chosen;
 }
 

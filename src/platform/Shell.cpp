@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/GObjectPtr.h"
+
 namespace platform {
 
 namespace {
@@ -20,9 +22,9 @@ bool OpenWithDefaultHandler(const std::string& uri) {
   // A plain word ("_blank") or a path is no URI: the desktop cannot open it, and nothing is
   // reported, as with any address that no handler takes.
   if (!g_uri_is_valid(uri.c_str(), G_URI_FLAGS_NONE, nullptr)) return false;
-  GError* error = nullptr;
-  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
-  if (error != nullptr) g_error_free(error);
+  GError* failure = nullptr;
+  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &failure);
+  const GErrorPtr error(failure);  // reported as nothing
   return launched;
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/GObjectPtr.h"
+
 namespace platform {
 
 namespace {
@@ -84,58 +86,59 @@ struct SkinButtonSignals {
 
 SkinButtonWidget::SkinButtonWidget(Window& parent, const Rect& rect, Handlers handlers)
     : parent_(parent), rect_(rect), handlers_(std::move(handlers)) {
-  widget_ = gtk_drawing_area_new();
-  g_object_ref_sink(widget_);
-  gtk_widget_set_can_focus(widget_, TRUE);
-  gtk_widget_add_events(widget_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                     GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK |
-                                     GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
-  g_signal_connect(widget_, "draw", G_CALLBACK(SkinButtonSignals::Draw), this);
-  g_signal_connect(widget_, "button-press-event", G_CALLBACK(SkinButtonSignals::Press), this);
-  g_signal_connect(widget_, "button-release-event", G_CALLBACK(SkinButtonSignals::Release), this);
-  g_signal_connect(widget_, "motion-notify-event", G_CALLBACK(SkinButtonSignals::Motion), this);
-  g_signal_connect(widget_, "enter-notify-event", G_CALLBACK(SkinButtonSignals::Enter), this);
-  g_signal_connect(widget_, "leave-notify-event", G_CALLBACK(SkinButtonSignals::Leave), this);
-  g_signal_connect(widget_, "focus-in-event", G_CALLBACK(SkinButtonSignals::Focus), this);
-  g_signal_connect(widget_, "focus-out-event", G_CALLBACK(SkinButtonSignals::Focus), this);
-  g_signal_connect(widget_, "key-press-event", G_CALLBACK(SkinButtonSignals::Key), this);
-  g_signal_connect(widget_, "key-release-event", G_CALLBACK(SkinButtonSignals::Key), this);
-  parent_.PlaceChild(widget_, rect_);
+  // The widget keeps a reference of its own, so that it goes only with this object.
+  widget_.reset(GTK_WIDGET(g_object_ref_sink(gtk_drawing_area_new())));
+  GtkWidget* widget = widget_.get();
+  gtk_widget_set_can_focus(widget, TRUE);
+  gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                    GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_FOCUS_CHANGE_MASK |
+                                    GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+  g_signal_connect(widget, "draw", G_CALLBACK(SkinButtonSignals::Draw), this);
+  g_signal_connect(widget, "button-press-event", G_CALLBACK(SkinButtonSignals::Press), this);
+  g_signal_connect(widget, "button-release-event", G_CALLBACK(SkinButtonSignals::Release), this);
+  g_signal_connect(widget, "motion-notify-event", G_CALLBACK(SkinButtonSignals::Motion), this);
+  g_signal_connect(widget, "enter-notify-event", G_CALLBACK(SkinButtonSignals::Enter), this);
+  g_signal_connect(widget, "leave-notify-event", G_CALLBACK(SkinButtonSignals::Leave), this);
+  g_signal_connect(widget, "focus-in-event", G_CALLBACK(SkinButtonSignals::Focus), this);
+  g_signal_connect(widget, "focus-out-event", G_CALLBACK(SkinButtonSignals::Focus), this);
+  g_signal_connect(widget, "key-press-event", G_CALLBACK(SkinButtonSignals::Key), this);
+  g_signal_connect(widget, "key-release-event", G_CALLBACK(SkinButtonSignals::Key), this);
+  parent_.PlaceChild(widget, rect_);
 }
 
 SkinButtonWidget::~SkinButtonWidget() {
-  g_signal_handlers_disconnect_by_data(widget_, this);
-  gtk_widget_destroy(widget_);
-  g_object_unref(widget_);
+  g_signal_handlers_disconnect_by_data(widget_.get(), this);
+  gtk_widget_destroy(widget_.get());
 }
 
-void SkinButtonWidget::Show() { gtk_widget_show(widget_); }
-void SkinButtonWidget::Hide() { gtk_widget_hide(widget_); }
-bool SkinButtonWidget::IsVisible() const { return gtk_widget_get_visible(widget_); }
+void SkinButtonWidget::Show() { gtk_widget_show(widget_.get()); }
+void SkinButtonWidget::Hide() { gtk_widget_hide(widget_.get()); }
+bool SkinButtonWidget::IsVisible() const { return gtk_widget_get_visible(widget_.get()); }
 
 void SkinButtonWidget::MoveTo(const Rect& rect) {
   rect_ = rect;
-  parent_.MoveChild(widget_, rect_);
+  parent_.MoveChild(widget_.get(), rect_);
 }
 
-void SkinButtonWidget::Redraw() { gtk_widget_queue_draw(widget_); }
-void SkinButtonWidget::SetSensitive(bool sensitive) { gtk_widget_set_sensitive(widget_, sensitive); }
+void SkinButtonWidget::Redraw() { gtk_widget_queue_draw(widget_.get()); }
+void SkinButtonWidget::SetSensitive(bool sensitive) { gtk_widget_set_sensitive(widget_.get(), sensitive); }
 
 void SkinButtonWidget::SetTooltip(const std::string& utf8) {
-  gtk_widget_set_tooltip_text(widget_, utf8.empty() ? nullptr : utf8.c_str());
+  gtk_widget_set_tooltip_text(widget_.get(), utf8.empty() ? nullptr : utf8.c_str());
 }
 
-void SkinButtonWidget::GrabFocus() { gtk_widget_grab_focus(widget_); }
+void SkinButtonWidget::GrabFocus() { gtk_widget_grab_focus(widget_.get()); }
 
 void SkinButtonWidget::DrawCaption(cairo_t* cr, const Rect& rect, const std::string& utf8, std::uint32_t colour) {
   if (utf8.empty() || rect.width <= 0 || rect.height <= 0) return;
-  gchar* fontName = nullptr;
-  if (GtkSettings* settings = gtk_settings_get_default()) g_object_get(settings, "gtk-font-name", &fontName, nullptr);
+  gchar* name = nullptr;
+  if (GtkSettings* settings = gtk_settings_get_default()) g_object_get(settings, "gtk-font-name", &name, nullptr);
+  const GCharPtr fontName(name);
   std::unique_ptr<PangoFontDescription, PangoFontDescriptionDeleter> font(
-      pango_font_description_from_string(fontName != nullptr ? fontName : "Sans 9"));
-  g_free(fontName);
+      pango_font_description_from_string(fontName != nullptr ? fontName.get() : "Sans 9"));
 
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+  const GObjectPtr<PangoLayout> owned(pango_cairo_create_layout(cr));
+  PangoLayout* layout = owned.get();
   pango_layout_set_font_description(layout, font.get());
   pango_layout_set_single_paragraph_mode(layout, TRUE);
   pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
@@ -150,7 +153,6 @@ void SkinButtonWidget::DrawCaption(cairo_t* cr, const Rect& rect, const std::str
   cairo_move_to(cr, rect.x + (rect.width - textWidth) / 2, rect.y + (rect.height - textHeight) / 2);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
-  g_object_unref(layout);
 }
 
 }  // namespace platform

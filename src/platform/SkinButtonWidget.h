@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/GObjectPtr.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -44,7 +45,7 @@ class SkinButtonWidget {
   void SetTooltip(const std::string& utf8);
   void GrabFocus();
   Window& Parent() const { return parent_; }
-  GtkWidget* Native() const { return widget_; }
+  GtkWidget* Native() const { return widget_.get(); }
 
   // The caption: one line centred in rect, clipped to it, in the desktop's interface font
   // (what menus use), in a COLORREF colour.
@@ -53,7 +54,7 @@ class SkinButtonWidget {
  private:
   friend struct SkinButtonSignals;
   Window& parent_;
-  GtkWidget* widget_ = nullptr;
+  GObjectPtr<GtkWidget> widget_;
   Rect rect_;
   Handlers handlers_;
 };

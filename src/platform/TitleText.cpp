@@ -5,17 +5,20 @@
 
 #include <memory>
 
+#include "platform/GObjectPtr.h"
+
 namespace platform {
 
 void DrawBoldSystemText(cairo_t* cr, int x, int y, const std::string& utf8, std::uint32_t colour) {
-  gchar* fontName = nullptr;
-  g_object_get(gtk_settings_get_default(), "gtk-font-name", &fontName, nullptr);
+  gchar* name = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
+  const GCharPtr fontName(name);
   std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
-      pango_font_description_from_string(fontName != nullptr ? fontName : "Sans 10"), &pango_font_description_free);
-  g_free(fontName);
+      pango_font_description_from_string(fontName != nullptr ? fontName.get() : "Sans 10"),
+      &pango_font_description_free);
   pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
 
-  std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(cr), &g_object_unref);
+  const GObjectPtr<PangoLayout> layout(pango_cairo_create_layout(cr));
   pango_layout_set_font_description(layout.get(), font.get());
   pango_layout_set_text(layout.get(), utf8.c_str(), static_cast<int>(utf8.size()));
   cairo_save(cr);

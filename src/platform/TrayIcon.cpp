@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/GObjectPtr.h"
+
 // GtkStatusIcon is deprecated in GTK 3, but it is the only tray protocol that reports clicks
 // (StatusNotifierItem hosts offer a menu only). Remove when the client moves past GTK 3.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -27,36 +29,32 @@ struct TrayIconSignals {
 
 TrayIcon::TrayIcon(cairo_surface_t* icon, const std::string& tooltipUtf8, Handlers handlers)
     : handlers_(std::move(handlers)) {
-  GdkPixbuf* pixbuf = nullptr;
+  GObjectPtr<GdkPixbuf> pixbuf;
   if (icon != nullptr && cairo_image_surface_get_width(icon) > 0 && cairo_image_surface_get_height(icon) > 0)
-    pixbuf = gdk_pixbuf_get_from_surface(icon, 0, 0, cairo_image_surface_get_width(icon),
-                                         cairo_image_surface_get_height(icon));
-  icon_ = pixbuf != nullptr ? gtk_status_icon_new_from_pixbuf(pixbuf) : gtk_status_icon_new_from_icon_name("applications-games");
-  if (pixbuf != nullptr) g_object_unref(pixbuf);
-  gtk_status_icon_set_tooltip_text(icon_, tooltipUtf8.c_str());
-  gtk_status_icon_set_title(icon_, tooltipUtf8.c_str());
-  g_signal_connect(icon_, "activate", G_CALLBACK(TrayIconSignals::Activate), this);
-  g_signal_connect(icon_, "popup-menu", G_CALLBACK(TrayIconSignals::PopupMenu), this);
-  gtk_status_icon_set_visible(icon_, TRUE);
+    pixbuf.reset(gdk_pixbuf_get_from_surface(icon, 0, 0, cairo_image_surface_get_width(icon),
+                                             cairo_image_surface_get_height(icon)));
+  icon_.reset(pixbuf != nullptr ? gtk_status_icon_new_from_pixbuf(pixbuf.get())
+                                : gtk_status_icon_new_from_icon_name("applications-games"));
+  GtkStatusIcon* shown = icon_.get();
+  gtk_status_icon_set_tooltip_text(shown, tooltipUtf8.c_str());
+  gtk_status_icon_set_title(shown, tooltipUtf8.c_str());
+  g_signal_connect(shown, "activate", G_CALLBACK(TrayIconSignals::Activate), this);
+  g_signal_connect(shown, "popup-menu", G_CALLBACK(TrayIconSignals::PopupMenu), this);
+  gtk_status_icon_set_visible(shown, TRUE);
   embedCheck_ = g_timeout_add(kEmbedTimeoutMs, &TrayIconSignals::CheckEmbedded, this);
 }
 
-TrayIcon::~TrayIcon() {
-  if (embedCheck_ != 0) g_source_remove(embedCheck_);
-  g_signal_handlers_disconnect_by_data(icon_, this);
-  gtk_status_icon_set_visible(icon_, FALSE);
-  g_object_unref(icon_);
-}
+TrayIcon::~TrayIcon() { Remove(); }
 
 void TrayIcon::Remove() {
   if (embedCheck_ != 0) g_source_remove(embedCheck_);
   embedCheck_ = 0;
-  g_signal_handlers_disconnect_by_data(icon_, this);
-  gtk_status_icon_set_visible(icon_, FALSE);
+  g_signal_handlers_disconnect_by_data(icon_.get(), this);
+  gtk_status_icon_set_visible(icon_.get(), FALSE);
 }
 
-bool TrayIcon::IsShown() const { return gtk_status_icon_get_visible(icon_); }
-bool TrayIcon::IsEmbedded() const { return gtk_status_icon_is_embedded(icon_); }
+bool TrayIcon::IsShown() const { return gtk_status_icon_get_visible(icon_.get()); }
+bool TrayIcon::IsEmbedded() const { return gtk_status_icon_is_embedded(icon_.get()); }
 
 }  // namespace platform
 

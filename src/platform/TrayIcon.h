@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/GObjectPtr.h"
+
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _GtkStatusIcon GtkStatusIcon;
 
@@ -36,7 +38,7 @@ class TrayIcon {
 
  private:
   friend struct TrayIconSignals;
-  GtkStatusIcon* icon_ = nullptr;
+  GObjectPtr<GtkStatusIcon> icon_;
   Handlers handlers_;
   unsigned embedCheck_ = 0;
 };

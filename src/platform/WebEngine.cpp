@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/GObjectPtr.h"
 #include "platform/WebEngineContext.h"
 
 namespace platform {
@@ -26,7 +27,7 @@ Engine& TheEngine() {
 }
 
 std::string JoinPath(const char* a, const std::string& b, const char* c) {
-  std::unique_ptr<char, decltype(&g_free)> joined(g_build_filename(a, b.c_str(), c, nullptr), &g_free);
+  const GCharPtr joined(g_build_filename(a, b.c_str(), c, nullptr));
   return joined.get();
 }
 
@@ -41,50 +42,46 @@ void ServePackageItem(WebKitURISchemeRequest* request, gpointer) {
   PackageResponse response;
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!engine.resolver || uri == nullptr || !engine.resolver(uri, response)) {
-    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such item in the package: %s",
-                                uri != nullptr ? uri : "");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    const GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such item in the package: %s",
+                                      uri != nullptr ? uri : ""));
+    webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
   const gsize size = response.bytes.size();
-  GBytes* bytes = g_bytes_new(response.bytes.data(), size);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  const GBytesPtr bytes(g_bytes_new(response.bytes.data(), size));
+  const GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   // A full response, so that the page's own requests (fetch) see the type too.
-  WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  webkit_uri_scheme_response_set_content_type(answer, response.mimeType.c_str());
-  webkit_uri_scheme_response_set_status(answer, 200, nullptr);
+  const GObjectPtr<WebKitURISchemeResponse> answer(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+  webkit_uri_scheme_response_set_content_type(answer.get(), response.mimeType.c_str());
+  webkit_uri_scheme_response_set_status(answer.get(), 200, nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", response.mimeType.c_str());
-  webkit_uri_scheme_response_set_http_headers(answer, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, answer);
-  g_object_unref(answer);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(answer.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
 WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
   const std::string name = profileName.empty() ? "vorrel" : profileName;
   const std::string dataDir = JoinPath(g_get_user_data_dir(), name, "webkit");
   const std::string cacheDir = JoinPath(g_get_user_cache_dir(), name, "webkit");
-  WebKitWebsiteDataManager* manager = nullptr;
+  GObjectPtr<WebKitWebsiteDataManager> manager;  // the context holds its own reference
   keepsData = UsableDirectory(dataDir);
   if (keepsData) {
     // A cache that cannot be written only costs speed; the data directory decides.
     const std::string usableCache = UsableDirectory(cacheDir) ? cacheDir : dataDir + "/cache";
-    manager = webkit_website_data_manager_new("base-data-directory", dataDir.c_str(), "base-cache-directory",
-                                              usableCache.c_str(), nullptr);
+    manager.reset(webkit_website_data_manager_new("base-data-directory", dataDir.c_str(), "base-cache-directory",
+                                                  usableCache.c_str(), nullptr));
   } else {
     // A read-only home still gets working pages; nothing survives the run.
-    manager = webkit_website_data_manager_new_ephemeral();
+    manager.reset(webkit_website_data_manager_new_ephemeral());
   }
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
   if (keepsData) {
     const std::string cookies = dataDir + "/cookies.sqlite";
-    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager.get()),
                                                  cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   }
-  g_object_unref(manager);  // the context holds it
 
   webkit_web_context_register_uri_scheme(context, kPackageScheme, &ServePackageItem, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -122,10 +119,10 @@ void ClearWebCaches(std::function<void(bool)> done) {
       manager, types, 0, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<std::function<void(bool)>> finished(static_cast<std::function<void(bool)>*>(data));
-        GError* error = nullptr;
+        GError* failure = nullptr;
         const bool cleared =
-            webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, &error);
-        if (error != nullptr) g_error_free(error);
+            webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, &failure);
+        const GErrorPtr error(failure);
         if (*finished) (*finished)(cleared);
       },
       callback);

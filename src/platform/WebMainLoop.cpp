@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/GObjectPtr.h"
+
 namespace platform {
 
 bool EnsureToolkit() {
@@ -14,12 +16,11 @@ bool RunMainLoopUntil(const std::function<bool()>& done, std::chrono::millisecon
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
     // Wakes at least every few milliseconds so the guard is seen without an event.
-    GSource* tick = g_timeout_source_new(10);
-    g_source_set_callback(tick, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
-    g_source_attach(tick, nullptr);
+    const GSourcePtr tick(g_timeout_source_new(10));
+    g_source_set_callback(tick.get(), [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(tick.get(), nullptr);
     g_main_context_iteration(nullptr, TRUE);
-    g_source_destroy(tick);
-    g_source_unref(tick);
+    g_source_destroy(tick.get());
   }
   return true;
 }
@@ -35,12 +36,11 @@ namespace platform {
 
 int MappedPopupWindowCount() {
   int count = 0;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* item = windows; item != nullptr; item = item->next) {
+  const GListPtr windows(gtk_window_list_toplevels());
+  for (GList* item = windows.get(); item != nullptr; item = item->next) {
     GtkWindow* window = GTK_WINDOW(item->data);
     if (gtk_window_get_window_type(window) == GTK_WINDOW_POPUP && gtk_widget_get_mapped(GTK_WIDGET(window))) ++count;
   }
-  g_list_free(windows);
   return count;
 }
 

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/GObjectPtr.h"
 #include "platform/WebEngineContext.h"
 
 namespace platform {
@@ -21,19 +22,27 @@ namespace {
 
 WebKitWebView* AsWebView(GtkWidget* widget) { return WEBKIT_WEB_VIEW(widget); }
 
+// User content is reference-counted by WebKit's own functions, not as GObjects.
+struct UserStyleSheetUnref {
+  void operator()(WebKitUserStyleSheet* sheet) const { webkit_user_style_sheet_unref(sheet); }
+};
+using UserStyleSheetPtr = std::unique_ptr<WebKitUserStyleSheet, UserStyleSheetUnref>;
+struct UserScriptUnref {
+  void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
+};
+using UserScriptPtr = std::unique_ptr<WebKitUserScript, UserScriptUnref>;
+
 // GVariant strings must be valid UTF-8; broken bytes become replacement characters.
 GVariant* StringVariant(const std::string& text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return g_variant_new_string(text.c_str());
-  char* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  GVariant* variant = g_variant_new_string(valid);
-  g_free(valid);
-  return variant;
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+    return g_variant_new_string(text.c_str());
+  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  return g_variant_new_string(valid.get());
 }
 
 std::string TakeString(char* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
+  const GCharPtr owned(text);
+  return owned != nullptr ? owned.get() : "";
 }
 
 ScriptValue FromJsc(JSCValue* value) {
@@ -60,13 +69,11 @@ ScriptValue FromJsc(JSCValue* value) {
 std::vector<ScriptValue> ArrayFromJsc(JSCValue* value) {
   std::vector<ScriptValue> values;
   if (value == nullptr || !jsc_value_is_array(value)) return values;
-  JSCValue* length = jsc_value_object_get_property(value, "length");
-  const int count = jsc_value_to_int32(length);
-  g_object_unref(length);
+  const GObjectPtr<JSCValue> length(jsc_value_object_get_property(value, "length"));
+  const int count = jsc_value_to_int32(length.get());
   for (int i = 0; i < count; ++i) {
-    JSCValue* item = jsc_value_object_get_property_at_index(value, static_cast<guint>(i));
-    values.push_back(FromJsc(item));
-    g_object_unref(item);
+    const GObjectPtr<JSCValue> item(jsc_value_object_get_property_at_index(value, static_cast<guint>(i)));
+    values.push_back(FromJsc(item.get()));
   }
   return values;
 }
@@ -80,14 +87,13 @@ struct PendingScript {
 
 void FinishScript(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingScript> pending(static_cast<PendingScript*>(data));
-  GError* error = nullptr;
-  JSCValue* value = pending->isCall
-                        ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
-                        : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  GError* failure = nullptr;
+  const GObjectPtr<JSCValue> value(
+      pending->isCall ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &failure)
+                      : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &failure));
+  const GErrorPtr error(failure);
   const bool ok = error == nullptr;
-  if (error != nullptr) g_error_free(error);
-  ScriptValue converted = FromJsc(value);
-  if (value != nullptr) g_object_unref(value);
+  const ScriptValue converted = FromJsc(value.get());
   // A view that has gone takes its completions with it.
   if (pending->view.get() != nullptr && pending->done) pending->done(ok, converted);
 }
@@ -103,7 +109,7 @@ struct WebViewSignals {
     const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     // The emission holds the decision and the engine's view; our object may end inside the
     // observers' calls, so it is not touched after them.
-    g_object_ref(decision);
+    const GObjectPtr<WebKitPolicyDecision> held(WEBKIT_POLICY_DECISION(g_object_ref(decision)));
     WebView::Ref alive(self);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
@@ -120,7 +126,6 @@ struct WebViewSignals {
       if (alive.get() != nullptr) webkit_policy_decision_use(decision);
       else webkit_policy_decision_ignore(decision);
     }
-    g_object_unref(decision);
     return TRUE;
   }
 
@@ -213,42 +218,40 @@ struct WebViewSignals {
 };
 
 WebView::WebView() : alive_(std::make_shared<int>(0)) {
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  widget_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(), "user-content-manager",
-                                    content, nullptr));
-  g_object_unref(content);
-  g_object_ref_sink(widget_);
+  const GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  // The view keeps a reference of its own, so that it goes only with this object.
+  widget_.reset(GTK_WIDGET(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                                          "user-content-manager", content.get(), nullptr))));
+  GtkWidget* view = widget_.get();
   // Pages draw straight into the view rather than through the engine's compositor: without a
-  // GPU the compositor runs on the processor, and a running canvas game then reached a third of
-  // the frame rate for the same processor time and held 80 MiB more (bench/compare). A page's
-  // WebGL context is still available.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget_)),
+  // GPU the compositor of WebKitGTK 2.50 runs on the processor, and a running canvas game then
+  // reached a third of the frame rate for the same processor time and held 80 MiB more
+  // (bench/compare). A page's WebGL context is still available.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // The owner decides when the view shows, whatever shows its window.
-  gtk_widget_set_no_show_all(widget_, TRUE);
-  cancellable_ = g_cancellable_new();
-  g_signal_connect(widget_, "decide-policy", G_CALLBACK(&WebViewSignals::DecidePolicy), this);
-  g_signal_connect(widget_, "create", G_CALLBACK(&WebViewSignals::Create), this);
-  g_signal_connect(widget_, "load-changed", G_CALLBACK(&WebViewSignals::LoadChanged), this);
-  g_signal_connect(widget_, "context-menu", G_CALLBACK(&WebViewSignals::ContextMenu), this);
-  g_signal_connect(widget_, "script-dialog", G_CALLBACK(&WebViewSignals::ScriptDialog), this);
-  g_signal_connect(widget_, "load-failed", G_CALLBACK(&WebViewSignals::LoadFailed), this);
-  g_signal_connect(widget_, "web-process-terminated", G_CALLBACK(&WebViewSignals::Terminated), this);
+  gtk_widget_set_no_show_all(view, TRUE);
+  cancellable_.reset(g_cancellable_new());
+  g_signal_connect(view, "decide-policy", G_CALLBACK(&WebViewSignals::DecidePolicy), this);
+  g_signal_connect(view, "create", G_CALLBACK(&WebViewSignals::Create), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(&WebViewSignals::LoadChanged), this);
+  g_signal_connect(view, "context-menu", G_CALLBACK(&WebViewSignals::ContextMenu), this);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(&WebViewSignals::ScriptDialog), this);
+  g_signal_connect(view, "load-failed", G_CALLBACK(&WebViewSignals::LoadFailed), this);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(&WebViewSignals::Terminated), this);
 }
 
 WebView::~WebView() {
   alive_.reset();
-  g_cancellable_cancel(cancellable_);
-  g_object_unref(cancellable_);
+  g_cancellable_cancel(cancellable_.get());
   DropChannels();
-  g_signal_handlers_disconnect_by_data(widget_, this);
-  gtk_widget_destroy(widget_);
-  g_object_unref(widget_);
+  g_signal_handlers_disconnect_by_data(widget_.get(), this);
+  gtk_widget_destroy(widget_.get());
 }
 
-void WebView::Show() { gtk_widget_show(widget_); }
-void WebView::Hide() { gtk_widget_hide(widget_); }
-bool WebView::IsVisible() const { return gtk_widget_get_visible(widget_); }
+void WebView::Show() { gtk_widget_show(widget_.get()); }
+void WebView::Hide() { gtk_widget_hide(widget_.get()); }
+bool WebView::IsVisible() const { return gtk_widget_get_visible(widget_.get()); }
 
 unsigned WebView::Advise(WebViewObserver* observer) {
   if (observer == nullptr) return 0;
@@ -274,44 +277,40 @@ bool WebView::Notify(const std::function<bool(WebViewObserver&)>& call) {
   return any;
 }
 
-void WebView::LoadUri(const std::string& uri) { webkit_web_view_load_uri(AsWebView(widget_), uri.c_str()); }
+void WebView::LoadUri(const std::string& uri) { webkit_web_view_load_uri(AsWebView(widget_.get()), uri.c_str()); }
 
 void WebView::LoadAlternateHtml(const std::string& html, const std::string& contentUri) {
-  webkit_web_view_load_alternate_html(AsWebView(widget_), html.c_str(), contentUri.c_str(), contentUri.c_str());
+  webkit_web_view_load_alternate_html(AsWebView(widget_.get()), html.c_str(), contentUri.c_str(), contentUri.c_str());
 }
 
-void WebView::Reload() { webkit_web_view_reload(AsWebView(widget_)); }
-void WebView::Stop() { webkit_web_view_stop_loading(AsWebView(widget_)); }
-void WebView::GoBack() { webkit_web_view_go_back(AsWebView(widget_)); }
-void WebView::GoForward() { webkit_web_view_go_forward(AsWebView(widget_)); }
+void WebView::Reload() { webkit_web_view_reload(AsWebView(widget_.get())); }
+void WebView::Stop() { webkit_web_view_stop_loading(AsWebView(widget_.get())); }
+void WebView::GoBack() { webkit_web_view_go_back(AsWebView(widget_.get())); }
+void WebView::GoForward() { webkit_web_view_go_forward(AsWebView(widget_.get())); }
 
 std::string WebView::Uri() const {
-  const char* uri = webkit_web_view_get_uri(AsWebView(widget_));
+  const char* uri = webkit_web_view_get_uri(AsWebView(widget_.get()));
   return uri != nullptr ? uri : "";
 }
 
-bool WebView::HasDocument() const { return webkit_web_view_get_uri(AsWebView(widget_)) != nullptr; }
+bool WebView::HasDocument() const { return webkit_web_view_get_uri(AsWebView(widget_.get())) != nullptr; }
 
 void WebView::SetUserContent(const UserContent& content) {
   if (content == userContent_) return;
-  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_));
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_.get()));
   webkit_user_content_manager_remove_all_style_sheets(manager);
   webkit_user_content_manager_remove_all_scripts(manager);
   DropChannels();
 
   for (const std::string& sheet : content.styleSheets) {
-    WebKitUserStyleSheet* style =
-        webkit_user_style_sheet_new(sheet.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(manager, style);
-    webkit_user_style_sheet_unref(style);
+    const UserStyleSheetPtr style(webkit_user_style_sheet_new(sheet.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                              WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+    webkit_user_content_manager_add_style_sheet(manager, style.get());
   }
   for (const std::string& source : content.scripts) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+    const UserScriptPtr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager, script.get());
   }
   for (const std::string& channel : content.channels) {
     const std::string signal = "script-message-received::" + channel;
@@ -325,7 +324,7 @@ void WebView::SetUserContent(const UserContent& content) {
 }
 
 void WebView::DropChannels() {
-  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_));
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_.get()));
   for (const std::string& channel : userContent_.channels)
     webkit_user_content_manager_unregister_script_message_handler(manager, channel.c_str());
   for (unsigned long id : contentSignalIds_) g_signal_handler_disconnect(manager, id);
@@ -348,15 +347,15 @@ void WebView::CallFunction(const std::string& body, const ScriptArguments& argum
     g_variant_builder_add(&builder, "{sv}", name.c_str(), g_variant_builder_end(&items));
   }
   auto* pending = new PendingScript{Ref(this), std::move(done), true};
-  webkit_web_view_call_async_javascript_function(AsWebView(widget_), body.c_str(), static_cast<gssize>(body.size()),
-                                                 g_variant_builder_end(&builder), nullptr, nullptr, cancellable_,
-                                                 &FinishScript, pending);
+  webkit_web_view_call_async_javascript_function(AsWebView(widget_.get()), body.c_str(),
+                                                 static_cast<gssize>(body.size()), g_variant_builder_end(&builder),
+                                                 nullptr, nullptr, cancellable_.get(), &FinishScript, pending);
 }
 
 void WebView::Evaluate(const std::string& script, ScriptDone done) {
   auto* pending = new PendingScript{Ref(this), std::move(done), false};
-  webkit_web_view_evaluate_javascript(AsWebView(widget_), script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, cancellable_, &FinishScript, pending);
+  webkit_web_view_evaluate_javascript(AsWebView(widget_.get()), script.c_str(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, cancellable_.get(), &FinishScript, pending);
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/GObjectPtr.h"
+
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GCancellable GCancellable;
 
@@ -49,7 +51,7 @@ class WebView {
   WebView& operator=(const WebView&) = delete;
 
   // The widget to place into a window; it starts hidden and stays so until Show.
-  GtkWidget* Widget() const { return widget_; }
+  GtkWidget* Widget() const { return widget_.get(); }
   void Show();
   void Hide();
   bool IsVisible() const;
@@ -115,8 +117,8 @@ class WebView {
   bool Notify(const std::function<bool(WebViewObserver&)>& call);
   void DropChannels();
 
-  GtkWidget* widget_ = nullptr;
-  GCancellable* cancellable_ = nullptr;
+  GObjectPtr<GtkWidget> widget_;
+  GObjectPtr<GCancellable> cancellable_;  // ends the page calls still running when the view goes
   std::map<unsigned, WebViewObserver*> observers_;
   unsigned nextCookie_ = 1;
   bool silent_ = false;

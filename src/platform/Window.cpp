@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "platform/CairoPtr.h"
+#include "platform/GObjectPtr.h"
 #include "platform/MessageBox.h"
 
 namespace platform {
@@ -145,13 +147,13 @@ struct WindowSignals {
 
 Window::Window(const Options& options) {
   InstallEventFilterOnce();
-  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  GtkWidget* widget = GTK_WIDGET(window_);
-  g_object_ref_sink(widget);
-  gtk_window_set_decorated(window_, options.decorated);
-  gtk_window_set_resizable(window_, options.resizable);
-  gtk_window_set_skip_taskbar_hint(window_, !options.taskbar);
-  if (options.transientFor != nullptr) gtk_window_set_transient_for(window_, options.transientFor->window_);
+  // The window keeps a reference of its own, so that it goes only with this object.
+  window_.reset(GTK_WINDOW(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
+  GtkWidget* widget = TopLevel();
+  gtk_window_set_decorated(window_.get(), options.decorated);
+  gtk_window_set_resizable(window_.get(), options.resizable);
+  gtk_window_set_skip_taskbar_hint(window_.get(), !options.taskbar);
+  if (options.transientFor != nullptr) gtk_window_set_transient_for(window_.get(), options.transientFor->window_.get());
   if (options.rgba) {
     if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
       gtk_widget_set_visual(widget, visual);
@@ -164,7 +166,7 @@ Window::Window(const Options& options) {
   if (options.shrinkPastChildren)
     gtk_widget_add_events(container_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                           GDK_LEAVE_NOTIFY_MASK);
-  gtk_container_add(GTK_CONTAINER(window_), container_);
+  gtk_container_add(GTK_CONTAINER(window_.get()), container_);
   gtk_widget_show(container_);
 
   g_signal_connect(widget, "draw", G_CALLBACK(WindowSignals::Draw), this);
@@ -181,32 +183,33 @@ Window::Window(const Options& options) {
 }
 
 Window::~Window() {
-  GtkWidget* widget = GTK_WIDGET(window_);
+  GtkWidget* widget = TopLevel();
   LiveWindows().erase(widget);
   g_signal_handlers_disconnect_by_data(widget, this);
   if (modalLoop_ != nullptr) g_main_loop_quit(modalLoop_);
   gtk_widget_destroy(widget);
-  g_object_unref(widget);
 }
+
+GtkWidget* Window::TopLevel() const { return GTK_WIDGET(window_.get()); }
 
 void Window::Move(int x, int y) {
   frame_.x = x;
   frame_.y = y;
-  gtk_window_move(window_, x, y);
+  gtk_window_move(window_.get(), x, y);
 }
 
 void Window::Resize(int width, int height) {
   if (width < 1 || height < 1) return;
   frame_.width = width;
   frame_.height = height;
-  if (!gtk_window_get_resizable(window_)) {
+  if (!gtk_window_get_resizable(window_.get())) {
     // A window the user cannot resize takes its size request, not a resize.
-    gtk_widget_set_size_request(GTK_WIDGET(window_), width, height);
+    gtk_widget_set_size_request(TopLevel(), width, height);
   } else {
     // An undecorated window's size request would otherwise keep it from shrinking.
-    gtk_widget_set_size_request(GTK_WIDGET(window_), -1, -1);
+    gtk_widget_set_size_request(TopLevel(), -1, -1);
   }
-  gtk_window_resize(window_, width, height);
+  gtk_window_resize(window_.get(), width, height);
 }
 
 void Window::MoveResize(const Rect& rect) {
@@ -225,86 +228,83 @@ void Window::TakeFrame(const Rect& frame) {
 
 Point Window::ScreenOrigin() const {
   Point origin{frame_.x, frame_.y};
-  if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_))) gdk_window_get_origin(gdk, &origin.x, &origin.y);
+  if (GdkWindow* gdk = gtk_widget_get_window(TopLevel())) gdk_window_get_origin(gdk, &origin.x, &origin.y);
   return origin;
 }
 
-void Window::SetTitle(const std::string& utf8) { gtk_window_set_title(window_, utf8.c_str()); }
-void Window::Show() { gtk_widget_show(GTK_WIDGET(window_)); }
-void Window::Hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
-void Window::Iconify() { gtk_window_iconify(window_); }
-void Window::Deiconify() { gtk_window_deiconify(window_); }
-void Window::Present() { gtk_window_present(window_); }
-bool Window::IsVisible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+void Window::SetTitle(const std::string& utf8) { gtk_window_set_title(window_.get(), utf8.c_str()); }
+void Window::Show() { gtk_widget_show(TopLevel()); }
+void Window::Hide() { gtk_widget_hide(TopLevel()); }
+void Window::Iconify() { gtk_window_iconify(window_.get()); }
+void Window::Deiconify() { gtk_window_deiconify(window_.get()); }
+void Window::Present() { gtk_window_present(window_.get()); }
+bool Window::IsVisible() const { return gtk_widget_get_visible(TopLevel()); }
 
 bool Window::IsIconified() const {
-  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  GdkWindow* gdk = gtk_widget_get_window(TopLevel());
   return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0;
 }
 
 void Window::SetFullscreen(bool on) {
   if (on)
-    gtk_window_fullscreen(window_);
+    gtk_window_fullscreen(window_.get());
   else
-    gtk_window_unfullscreen(window_);
+    gtk_window_unfullscreen(window_.get());
 }
 
 void Window::FullscreenOnPrimaryMonitor() {
-  GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+  GdkScreen* screen = gtk_widget_get_screen(TopLevel());
   GdkDisplay* display = gdk_screen_get_display(screen);
   GdkMonitor* primary = gdk_display_get_primary_monitor(display);
   int index = 0;
   for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i)
     if (gdk_display_get_monitor(display, i) == primary) index = i;
-  gtk_window_fullscreen_on_monitor(window_, screen, index);
+  gtk_window_fullscreen_on_monitor(window_.get(), screen, index);
 }
 
 void Window::SetMinimumSize(int width, int height) {
   GdkGeometry geometry{};
   geometry.min_width = width;
   geometry.min_height = height;
-  gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  gtk_window_set_geometry_hints(window_.get(), nullptr, &geometry, GDK_HINT_MIN_SIZE);
 }
 
 void Window::SetResizeCursor(const ResizeEdge* edge) {
-  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  GdkWindow* gdk = gtk_widget_get_window(TopLevel());
   if (gdk == nullptr) return;
   // Every X server has the classic cursor font, whatever cursor theme is installed.
   static const GdkCursorType kShapes[] = {GDK_LEFT_SIDE,       GDK_RIGHT_SIDE,         GDK_TOP_SIDE,
                                           GDK_TOP_LEFT_CORNER, GDK_TOP_RIGHT_CORNER,   GDK_BOTTOM_SIDE,
                                           GDK_BOTTOM_LEFT_CORNER, GDK_BOTTOM_RIGHT_CORNER};
-  GdkCursor* cursor =
+  const GObjectPtr<GdkCursor> cursor(
       edge != nullptr ? gdk_cursor_new_for_display(gdk_window_get_display(gdk), kShapes[static_cast<int>(*edge)])
-                      : nullptr;
-  gdk_window_set_cursor(gdk, cursor);
+                      : nullptr);
+  gdk_window_set_cursor(gdk, cursor.get());
   if (GTK_IS_LAYOUT(container_)) {
-    if (GdkWindow* bin = gtk_layout_get_bin_window(GTK_LAYOUT(container_))) gdk_window_set_cursor(bin, cursor);
+    if (GdkWindow* bin = gtk_layout_get_bin_window(GTK_LAYOUT(container_))) gdk_window_set_cursor(bin, cursor.get());
   }
-  if (cursor != nullptr) g_object_unref(cursor);
 }
 
 void Window::SetIcon(cairo_surface_t* icon) {
   const int width = cairo_image_surface_get_width(icon);
   const int height = cairo_image_surface_get_height(icon);
   if (width < 1 || height < 1) return;
-  if (GdkPixbuf* pixbuf = gdk_pixbuf_get_from_surface(icon, 0, 0, width, height)) {
-    gtk_window_set_icon(window_, pixbuf);
-    g_object_unref(pixbuf);
-  }
+  if (const GObjectPtr<GdkPixbuf> pixbuf{gdk_pixbuf_get_from_surface(icon, 0, 0, width, height)})
+    gtk_window_set_icon(window_.get(), pixbuf.get());
 }
 
-void Window::Invalidate() { gtk_widget_queue_draw(GTK_WIDGET(window_)); }
+void Window::Invalidate() { gtk_widget_queue_draw(TopLevel()); }
 
-bool Window::IsComposited() const { return gdk_screen_is_composited(gtk_widget_get_screen(GTK_WIDGET(window_))); }
+bool Window::IsComposited() const { return gdk_screen_is_composited(gtk_widget_get_screen(TopLevel())); }
 
 int Window::RunModal() {
   if (modalEnded_) {
     modalEnded_ = false;
     return modalResult_;
   }
-  modalLoop_ = g_main_loop_new(nullptr, FALSE);
+  const GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
+  modalLoop_ = loop.get();
   g_main_loop_run(modalLoop_);
-  g_main_loop_unref(modalLoop_);
   modalLoop_ = nullptr;
   modalEnded_ = false;
   return modalResult_;
@@ -319,7 +319,7 @@ void Window::EndModal(int result) {
 }
 
 void Window::BeginMoveDrag(int button, int screenX, int screenY, std::uint32_t time) {
-  gtk_window_begin_move_drag(window_, button, screenX, screenY, time);
+  gtk_window_begin_move_drag(window_.get(), button, screenX, screenY, time);
 }
 
 void Window::BeginResizeDrag(ResizeEdge edge, int button, int screenX, int screenY, std::uint32_t time) {
@@ -327,7 +327,7 @@ void Window::BeginResizeDrag(ResizeEdge edge, int button, int screenX, int scree
                                          GDK_WINDOW_EDGE_NORTH,      GDK_WINDOW_EDGE_NORTH_WEST,
                                          GDK_WINDOW_EDGE_NORTH_EAST, GDK_WINDOW_EDGE_SOUTH,
                                          GDK_WINDOW_EDGE_SOUTH_WEST, GDK_WINDOW_EDGE_SOUTH_EAST};
-  gtk_window_begin_resize_drag(window_, kEdges[static_cast<int>(edge)], button, screenX, screenY, time);
+  gtk_window_begin_resize_drag(window_.get(), kEdges[static_cast<int>(edge)], button, screenX, screenY, time);
 }
 
 void Window::PlaceChild(GtkWidget* child, const Rect& rect) {
@@ -348,12 +348,11 @@ void Window::MoveChild(GtkWidget* child, const Rect& rect) {
 
 namespace {
 
-// Null for no region (the whole window).
-cairo_region_t* RegionFromRects(const std::vector<Rect>& rects) {
+CairoRegionPtr RegionFromRects(const std::vector<Rect>& rects) {
   std::vector<cairo_rectangle_int_t> cairoRects;
   cairoRects.reserve(rects.size());
   for (const Rect& rect : rects) cairoRects.push_back({rect.x, rect.y, rect.width, rect.height});
-  return cairo_region_create_rectangles(cairoRects.data(), static_cast<int>(cairoRects.size()));
+  return CairoRegionPtr(cairo_region_create_rectangles(cairoRects.data(), static_cast<int>(cairoRects.size())));
 }
 
 }  // namespace
@@ -371,17 +370,16 @@ void Window::SetInputShape(const std::vector<Rect>* region) {
 }
 
 void Window::ApplyShapes() {
-  GtkWidget* widget = GTK_WIDGET(window_);
-  cairo_region_t* shape = hasShape_ ? RegionFromRects(shape_) : nullptr;
-  cairo_region_t* input = hasInputShape_ ? RegionFromRects(inputShape_) : nullptr;
-  gtk_widget_shape_combine_region(widget, shape);
-  gtk_widget_input_shape_combine_region(widget, input);
+  GtkWidget* widget = TopLevel();
+  // No region: the whole window.
+  const CairoRegionPtr shape = hasShape_ ? RegionFromRects(shape_) : nullptr;
+  const CairoRegionPtr input = hasInputShape_ ? RegionFromRects(inputShape_) : nullptr;
+  gtk_widget_shape_combine_region(widget, shape.get());
+  gtk_widget_input_shape_combine_region(widget, input.get());
   if (GdkWindow* gdk = gtk_widget_get_window(widget)) {
-    gdk_window_shape_combine_region(gdk, shape, 0, 0);
-    gdk_window_input_shape_combine_region(gdk, input, 0, 0);
+    gdk_window_shape_combine_region(gdk, shape.get(), 0, 0);
+    gdk_window_input_shape_combine_region(gdk, input.get(), 0, 0);
   }
-  if (shape != nullptr) cairo_region_destroy(shape);
-  if (input != nullptr) cairo_region_destroy(input);
 }
 
 bool Window::DispatchPreFilter(const InputEvent& event) { return PreTranslateMessage(event); }

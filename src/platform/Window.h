@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/GObjectPtr.h"
+
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
 typedef struct _cairo cairo_t;
@@ -119,7 +121,7 @@ class Window {
   void MoveChild(GtkWidget* child, const Rect& rect);
 
   // Only platform code reaches the GTK objects.
-  GtkWindow* NativeWindow() const { return window_; }
+  GtkWindow* NativeWindow() const { return window_.get(); }
   GtkWidget* NativeContainer() const { return container_; }
   bool IsComposited() const;
 
@@ -148,12 +150,13 @@ class Window {
 
  private:
   friend struct WindowSignals;
-  GtkWindow* window_ = nullptr;
+  GObjectPtr<GtkWindow> window_;
   GtkWidget* container_ = nullptr;
   GMainLoop* modalLoop_ = nullptr;
   int modalResult_ = 0;
   bool modalEnded_ = false;
   Rect frame_;
+  GtkWidget* TopLevel() const;
   void ApplyShapes();
   // Records where the window now is and tells the subclass what changed.
   void TakeFrame(const Rect& frame);
