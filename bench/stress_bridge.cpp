@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/CVorrelApp.h"
+#include "configuration/LauncherConfig.h"
 #include "game/CGameDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "platform/WebMainLoop.h"
 #include "platform/WebView.h"
+#include "run/RunContext.h"
 #include "web/CWebPage.h"
+#include "web/WebProfile.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +68,7 @@ std::string Evaluate(platform::WebView& view, const std::string& script) {
 
 class StressGameDialog : public CGameDialog {
  public:
+  using CGameDialog::CGameDialog;
   using CGameDialog::OnInitDialog;
 };
 
@@ -86,17 +89,17 @@ int Run(int count) {
   if (std::system(zip.c_str()) != 0) return Fail("zip");
   std::ifstream in(archive, std::ios::binary);
   const std::vector<std::uint8_t> package{std::istreambuf_iterator<char>(in), {}};
-  if (!theApp.m_config.archive.OpenMemory(package) || !theApp.m_config.LoadFromPackage("config/cg.txt") ||
-      !theApp.m_config.ReadConfig())
+  configuration::LauncherConfig config;
+  if (!config.archive.OpenMemory(package) || !config.LoadFromPackage("config/cg.txt") || !config.ReadConfig())
     return Fail("the demo configuration");
-  theApp.m_strExeBaseName = "stress";
+  const run::RunContext run{config, "/opt/games/stress", "stress"};
+  web::EnsureWebProfile(run.exeBaseName, config.archive);
   platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::IDCANCEL; });
   platform::SetDefaultHandlerOpener([](const std::string&) { return true; });
 
   int status = 0;
   {
-    StressGameDialog dialog;
-    theApp.m_pGameDlg = &dialog;
+    StressGameDialog dialog(run);
     dialog.SetGameUrl("file://" + page.string());
     if (!dialog.OnInitDialog()) return Fail("the game window");
     dialog.Show();
@@ -107,7 +110,7 @@ int Run(int count) {
     // The page's calls.
     const auto t0 = std::chrono::steady_clock::now();
     view.Evaluate("callTitles(" + std::to_string(count) + "); 'started'", nullptr);
-    const std::string lastTitle = theApp.m_config.title + "-title " + std::to_string(count);
+    const std::string lastTitle = config.title + "-title " + std::to_string(count);
     if (!WaitFor([&] { return dialog.TitleText() == lastTitle; }, 600000))
       status = Fail("the title is \"" + dialog.TitleText() + "\", not \"" + lastTitle + "\"");
     std::printf("%d JsCallClient title changes in %.1f s; title: %s\n", count, SecondsSince(t0),
@@ -132,7 +135,6 @@ int Run(int count) {
     if (status == 0 && last != expected) status = Fail("the last notice is " + last + ", not " + expected);
     std::printf("%s ClientCallJs notifications in %.1f s; last: %s\n", Evaluate(view, "String(window.notified)").c_str(),
                 SecondsSince(t1), last.c_str());
-    theApp.m_pGameDlg = nullptr;
   }
   platform::RunMainLoopFor(std::chrono::milliseconds(500));  // the engine's last messages
   platform::SetMessageBoxHandler(nullptr);

@@ -1,9 +1,13 @@
 #include "app/CVorrelApp.h"
 
+#include <optional>
+
 #include "app/DesktopEntry.h"
 #include "game/CGameDialog.h"
 #include "launcher/CLauncherTranslucentDlg.h"
 #include "platform/ProcessPaths.h"
+#include "run/RunContext.h"
+#include "web/WebProfile.h"
 
 CVorrelApp theApp;
 
@@ -29,15 +33,23 @@ bool CVorrelApp::InitInstance() {
   // A firstUrl of three bytes or more means that no window is shown at all.
   if (m_config.firstUrl.size() >= 3) return false;
 
-  // Step 12: the launcher, which writes m_strGameUrl when its page picks a game.
-  m_pLauncherDlg = new CLauncherTranslucentDlg(std::move(m_pLauncherBackground));
-  m_pLauncherDlg->DoModal();
+  // What both windows are built from; it outlives them both.
+  const run::RunContext run{m_config, m_strExePath, m_strExeBaseName};
+  // The engine keeps this executable's logins, and its pages come from the package.
+  web::EnsureWebProfile(m_strExeBaseName, m_config.archive);
 
-  // Step 13: the game window, only when a game was picked.
+  // The launcher, until its page picks a game or the user closes it. Its windows end with
+  // its run, before the game window's are made.
+  m_pLauncherDlg = std::make_unique<CLauncherTranslucentDlg>(run, std::move(m_pLauncherBackground));
+  if (const std::optional<std::string> picked = m_pLauncherDlg->RunForGameUrl()) m_strGameUrl = *picked;
+  m_pLauncherDlg.reset();
+
+  // The game window, only when a game was picked, until the user or the page ends it.
   if (m_strGameUrl.empty()) return false;
-  m_pGameDlg = new CGameDialog();
+  m_pGameDlg = std::make_unique<CGameDialog>(run);
   m_pGameDlg->SetGameUrl(m_strGameUrl);
   m_pGameDlg->DoModal();
+  m_pGameDlg.reset();
 
   return false;
 }

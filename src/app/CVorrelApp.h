@@ -21,13 +21,14 @@ class CVorrelApp {
   int ExitInstance();
 
   configuration::LauncherConfig m_config;
-  CLauncherTranslucentDlg* m_pLauncherDlg = nullptr;
   // Decoded config/main1.png; handed to the launcher window, which owns it from then on.
   std::unique_ptr<package::Image> m_pLauncherBackground;
   std::string m_strExeBaseName;
   std::string m_strExePath;
-  std::string m_strGameUrl;  // written by the launcher when its page picks a game
-  CGameDialog* m_pGameDlg = nullptr;
+  std::string m_strGameUrl;  // the game address the launcher's page picked
+  // The two windows, each alive for its own part of the run only.
+  std::unique_ptr<CLauncherTranslucentDlg> m_pLauncherDlg;
+  std::unique_ptr<CGameDialog> m_pGameDlg;
 
  private:
   void EnsureDesktopEntry() const;

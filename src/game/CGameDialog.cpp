@@ -2,13 +2,11 @@
 
 #include <cairo.h>
 
-#include "app/CVorrelApp.h"
+#include "controls/UrlTemplate.h"
 #include "game/PageCommand.h"
-#include "launcher/UrlTemplate.h"
 #include "package/PackageImages.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
-#include "platform/ProcessPaths.h"
 #include "platform/ProgramStart.h"
 #include "platform/Screen.h"
 #include "platform/TitleText.h"
@@ -48,10 +46,11 @@ std::string CutToCharacters(const std::string& utf8, std::size_t count) {
 
 }  // namespace
 
-void CGameDialog::SurfaceDeleter::operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-
-CGameDialog::CGameDialog()
-    : platform::Window(GameWindowOptions()), m_callback(std::make_unique<web::GameDialogCallback>()) {}
+CGameDialog::CGameDialog(const run::RunContext& run)
+    : platform::Window(GameWindowOptions()),
+      m_run(run),
+      m_callback(std::make_unique<game::GameDialogCallback>(
+          [this](const web::ArgumentRecord& arguments) { HandlePageCommand(arguments); })) {}
 
 CGameDialog::~CGameDialog() { OnDestroy(); }
 
@@ -65,9 +64,9 @@ int CGameDialog::DoModal() {
 }
 
 bool CGameDialog::OnInitDialog() {
-  const configuration::LauncherConfig& config = theApp.m_config;
+  const configuration::LauncherConfig& config = m_run.config;
 
-  // 2. Onto the work area; the minimum size never exceeds it.
+  // Onto the work area; the minimum size never exceeds it.
   const platform::Rect workArea = platform::WorkArea();
   MoveResize(workArea);
   const game::TrackSize minimum =
@@ -76,10 +75,9 @@ bool CGameDialog::OnInitDialog() {
   m_minTrackHeight = minimum.height;
   SetMinimumSize(m_minTrackWidth, m_minTrackHeight);
 
-  // 3.
   SetTitle(config.title);
 
-  // 4. and 5. The frame pieces, cut once from the sheet.
+  // The frame pieces, cut once from the sheet.
   package::Bitmap sheet;
   if (!config.LoadPackageBitmap("config/style.png", sheet)) return false;
   for (int slot = 0; slot < 8; ++slot) {
@@ -91,7 +89,7 @@ bool CGameDialog::OnInitDialog() {
     if (!piece.IsNull()) m_edgeBitmap[slot].reset(piece.CreateSurface());
   }
 
-  // 6. The browser, inside the frame of a window of the work area's size.
+  // The browser, inside the frame of a window of the work area's size.
   const int w3 = m_frame.edgeWidth[configuration::EdgeLeft];
   const int w4 = m_frame.edgeWidth[configuration::EdgeRight];
   const int h1 = m_frame.edgeHeight[configuration::EdgeTop];
@@ -103,7 +101,8 @@ bool CGameDialog::OnInitDialog() {
     return false;
   }
 
-  // 7.
+  // A blank page first, then the host settings and the page's window.external, then the game
+  // page, without the engine's own dialogs; the page caller reaches whatever the view shows.
   m_browser->Navigate("about:blank");
   m_browser->AttachHostUI(false);
   m_browser->m_webUI.SetExternal(m_callback.get());
@@ -111,10 +110,9 @@ bool CGameDialog::OnInitDialog() {
   m_browser->put_Silent(true);
   m_page.AttachDocument(m_browser->get_Document());
 
-  // 8.
   if (!CreateTitleButtons(sheet, workArea)) return false;
 
-  // 9. The logo; it also serves as the window's and the tray's icon.
+  // The logo; it also serves as the window's and the tray's icon.
   package::Bitmap logo;
   if (!config.LoadPackageBitmap("config/logo.png", logo)) return false;
   m_logo.reset(logo.CreateSurface());
@@ -122,16 +120,15 @@ bool CGameDialog::OnInitDialog() {
   m_logoVisible = true;
   SetIcon(m_logo.get());
 
-  // 10.
+  // The title text drawn on the strip.
   m_titleLeft = config.titlex;
   m_titleTop = config.titley;
   m_titleText = config.title;
   m_titleColor = config.titleColor;
 
-  // 12.
   BindFunctionKeys();
 
-  // 13.
+  // Ready: it opens maximised onto the work area.
   m_initialised = true;
   Maximize();
   LayoutChildren();
@@ -139,8 +136,8 @@ bool CGameDialog::OnInitDialog() {
 }
 
 bool CGameDialog::CreateTitleButtons(const package::Bitmap& sheet, const platform::Rect& workArea) {
-  const configuration::LauncherConfig& config = theApp.m_config;
-  const std::string encodedName = launcher::PercentEncode(theApp.m_strExeBaseName);
+  const configuration::LauncherConfig& config = m_run.config;
+  const std::string encodedName = controls::PercentEncode(m_run.exeBaseName);
   for (std::size_t i = 0; i < config.gameButtons.size(); ++i) {
     const configuration::GameButtonDef& d = config.gameButtons[i];
     const configuration::SpriteDef* s = config.Sprite(d.image);
@@ -157,7 +154,7 @@ bool CGameDialog::CreateTitleButtons(const package::Bitmap& sheet, const platfor
                          package::CropSprite(sheet, s->x, s->y + 2 * step, s->width, s->height), {}, {}, {}, 0, 0, 0);
     button->SetLinkType(static_cast<std::uint8_t>(d.type));
     if (d.type == configuration::kButtonLink || d.type == configuration::kButtonPageLink)
-      button->SetLinkUrl(launcher::ExpandUrlTemplate(d.url, encodedName));
+      button->SetLinkUrl(controls::ExpandUrlTemplate(d.url, encodedName));
     if (!d.tips.empty()) button->SetTipText(d.tips);
     button->SetLabelColor(d.color);
     button->SetOwnerTag(static_cast<int>(i));
@@ -168,7 +165,7 @@ bool CGameDialog::CreateTitleButtons(const package::Bitmap& sheet, const platfor
 }
 
 void CGameDialog::BindFunctionKeys() {
-  m_fkeyHandler = game::BindFunctionKeys(theApp.m_config.gameButtons, theApp.m_config.menus);
+  m_fkeyHandler = game::BindFunctionKeys(m_run.config.gameButtons, m_run.config.menus);
 }
 
 // ---- Painting and layout ---------------------------------------------------------------------
@@ -216,7 +213,7 @@ void CGameDialog::OnPaint(cairo_t* cr, int width, int height) {
 
 void CGameDialog::LayoutChildren() {
   const platform::Rect frame = Frame();
-  const configuration::LauncherConfig& config = theApp.m_config;
+  const configuration::LauncherConfig& config = m_run.config;
   for (const auto& button : m_buttons) {
     const auto tag = static_cast<std::size_t>(button->OwnerTag());
     if (tag >= config.gameButtons.size()) continue;
@@ -307,7 +304,7 @@ void CGameDialog::Maximize() {
 void CGameDialog::Restore() {
   m_maximised = false;
   if (!m_hasRestoreRect) {
-    const configuration::LauncherConfig& config = theApp.m_config;
+    const configuration::LauncherConfig& config = m_run.config;
     m_restorePlacement = game::FirstRestoreRect(BoundsOf(platform::WorkArea()), config.minGameWidth, config.minGameHeight);
     m_hasRestoreRect = true;
   }
@@ -404,7 +401,7 @@ bool CGameDialog::PreTranslateMessage(const platform::InputEvent& event) {
 
 void CGameDialog::ShowSettingsMenu() {
   platform::PopupMenu menu;
-  for (const game::MenuItem& item : game::SettingsMenuItems(theApp.m_config.menus, theApp.m_config.version))
+  for (const game::MenuItem& item : game::SettingsMenuItems(m_run.config.menus, m_run.config.version))
     menu.AddItem(item.id, item.text);
   int chosen = 0;
   if (CxSkinButton* anchor = FirstButtonOfType(configuration::kButtonSettings)) {
@@ -419,14 +416,10 @@ void CGameDialog::ShowSettingsMenu() {
 
 // ---- Confirmations and routines ------------------------------------------------------------------
 
-std::string CGameDialog::ConfirmationCaption() const {
-  return !theApp.m_config.initname.empty() ? theApp.m_config.initname : theApp.m_strExeBaseName;
-}
-
 void CGameDialog::OnCloseRequest() { OnCancel(); }
 
 void CGameDialog::OnCancel() {
-  if (platform::ShowMessageBox(theApp.m_config.closeMsg, ConfirmationCaption(), platform::MB_CONFIRM, this) ==
+  if (platform::ShowMessageBox(m_run.config.closeMsg, m_run.ConfirmationCaption(), platform::MB_CONFIRM, this) ==
       platform::IDOK)
     OnOK();
 }
@@ -437,7 +430,7 @@ void CGameDialog::OnOK() {
 }
 
 void CGameDialog::ConfirmRestart() {
-  if (platform::ShowMessageBox(theApp.m_config.closeMsg, ConfirmationCaption(), platform::MB_CONFIRM, this) !=
+  if (platform::ShowMessageBox(m_run.config.closeMsg, m_run.ConfirmationCaption(), platform::MB_CONFIRM, this) !=
       platform::IDOK)
     return;
   RestartProgram();
@@ -445,12 +438,12 @@ void CGameDialog::ConfirmRestart() {
 }
 
 void CGameDialog::ConfirmClearCache() {
-  if (platform::ShowMessageBox(theApp.m_config.clearFlashMsg, theApp.m_config.clearFlashTitle, platform::MB_CONFIRM,
+  if (platform::ShowMessageBox(m_run.config.clearFlashMsg, m_run.config.clearFlashTitle, platform::MB_CONFIRM,
                                this) == platform::IDOK)
     ClearUrlCache();
 }
 
-void CGameDialog::RestartProgram() { platform::StartProgram(platform::ExecutablePath()); }
+void CGameDialog::RestartProgram() { platform::StartProgram(m_run.exePath); }
 
 void CGameDialog::ClearUrlCache() { web::ClearUrlCache(); }
 
@@ -462,7 +455,7 @@ void CGameDialog::HideToTray() {
   handlers.leftClick = [this] { OnTrayLeftClick(); };
   handlers.rightClick = [this] { OnTrayRightClick(); };
   handlers.noTray = [this] { OnNoTray(); };
-  m_trayIcon = std::make_unique<platform::TrayIcon>(m_logo.get(), CutToCharacters(theApp.m_config.notityTitle, 127),
+  m_trayIcon = std::make_unique<platform::TrayIcon>(m_logo.get(), CutToCharacters(m_run.config.notityTitle, 127),
                                                     std::move(handlers));
   Hide();
 }
@@ -479,7 +472,7 @@ void CGameDialog::OnTrayLeftClick() { ShowFromTray(); }
 
 void CGameDialog::OnTrayRightClick() {
   platform::PopupMenu menu;
-  menu.AddItem(game::kCancelCommandId, theApp.m_config.notifyCloseTitle);
+  menu.AddItem(game::kCancelCommandId, m_run.config.notifyCloseTitle);
   const int chosen = menu.TrackAtPointer();
   if (m_trayIcon != nullptr) m_trayIcon->Remove();
   if (chosen != 0) OnCommand(chosen);
@@ -511,7 +504,7 @@ void CGameDialog::HandlePageCommand(const web::ArgumentRecord& arguments) {
       }
       break;
     case game::PageCommand::Kind::SetTitle:
-      m_titleText = theApp.m_config.title + "-" + command.text;
+      m_titleText = m_run.config.title + "-" + command.text;
       LayoutChildren();
       break;
   }

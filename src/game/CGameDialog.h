@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "controls/CxSkinButton.h"
 #include "game/GameCommands.h"
+#include "game/GameDialogCallback.h"
 #include "game/GameFrameGeometry.h"
 #include "game/TitleDragTracker.h"
-#include "launcher/CxSkinButton.h"
 #include "package/Bitmap.h"
+#include "platform/CairoPtr.h"
 #include "platform/Window.h"
+#include "run/RunContext.h"
 #include "web/CWebBrowserEx.h"
 #include "web/CWebPage.h"
-#include "web/GameDialogCallback.h"
 #include "web/Variant.h"
 
 namespace platform {
@@ -26,7 +28,8 @@ class TrayIcon;
 
 class CGameDialog : public platform::Window {
  public:
-  CGameDialog();
+  // Built from the run's configuration; the game page's calls come back to HandlePageCommand.
+  explicit CGameDialog(const run::RunContext& run);
   ~CGameDialog() override;
 
   // The game address; kept whole.
@@ -38,7 +41,7 @@ class CGameDialog : public platform::Window {
   int DoModal();
 
   // Acts on a JsCallClient call of the game page (arguments last first).
-  virtual void HandlePageCommand(const web::ArgumentRecord& arguments);
+  void HandlePageCommand(const web::ArgumentRecord& arguments);
 
   // Window states.
   void Maximize();
@@ -75,8 +78,9 @@ class CGameDialog : public platform::Window {
   game::TrackSize MinimumTrackSize() const { return {m_minTrackWidth, m_minTrackHeight}; }
 
  protected:
-  // The thirteen steps of building the window; stops where a piece cannot be had, leaving
-  // the window up and closable. True when it ran to its end.
+  // Builds the window: work-area placement, frame pieces, browser, title-strip buttons, logo,
+  // title and function keys; stops where a piece cannot be had, leaving the window up and
+  // closable. True when it ran to its end.
   bool OnInitDialog();
   void OnDestroy();
 
@@ -88,10 +92,7 @@ class CGameDialog : public platform::Window {
   bool PreTranslateMessage(const platform::InputEvent& event) override;
 
  private:
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const;
-  };
-  using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+  using Surface = platform::CairoSurfacePtr;
 
   bool CreateTitleButtons(const package::Bitmap& sheet, const platform::Rect& workArea);
   void BindFunctionKeys();
@@ -99,12 +100,12 @@ class CGameDialog : public platform::Window {
   void OnSize();
   game::Bounds WindowBounds() const;
   void ShowFirstButtonOfType(int type, bool show);
-  std::string ConfirmationCaption() const;
   void OnTrayLeftClick();
   void OnTrayRightClick();
   void OnNoTray();
   void ShowFromTray();
 
+  const run::RunContext& m_run;
   std::string m_gameUrl;
   int m_minTrackWidth = 0;
   int m_minTrackHeight = 0;
@@ -127,7 +128,7 @@ class CGameDialog : public platform::Window {
   platform::Rect m_restorePlacement;
   bool m_hasRestoreRect = false;
   bool m_fullScreen = false;
-  std::unique_ptr<web::GameDialogCallback> m_callback;
+  std::unique_ptr<game::GameDialogCallback> m_callback;
   game::FunctionKeyTable m_fkeyHandler{};
 
   game::TitleDragTracker m_drag;

@@ -2,8 +2,11 @@
 // The launcher: the image-shaped background window of config/main1.png. Its companion,
 // CVorrelDlg, carries the link buttons and the web areas.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "launcher/CTranslucentDialog.h"
+#include "run/RunContext.h"
 
 class CVorrelDlg;
 
@@ -11,8 +14,13 @@ class CLauncherTranslucentDlg : public CTranslucentDialog {
  public:
   static constexpr int kTemplateId = 130;
 
-  explicit CLauncherTranslucentDlg(std::unique_ptr<package::Image> background, platform::Window* parent = nullptr);
+  CLauncherTranslucentDlg(const run::RunContext& run, std::unique_ptr<package::Image> background,
+                          platform::Window* parent = nullptr);
   ~CLauncherTranslucentDlg() override;
+
+  // Runs the launcher modally until it ends; the game address its page picked, or nothing
+  // when it ended otherwise (closed, or the pair could not be made).
+  std::optional<std::string> RunForGameUrl();
 
   CVorrelDlg* Dialog() const { return dialog_; }
 
@@ -22,5 +30,6 @@ class CLauncherTranslucentDlg : public CTranslucentDialog {
   bool PreTranslateMessage(const platform::InputEvent& event) override;
 
  private:
+  const run::RunContext& run_;
   CVorrelDlg* dialog_ = nullptr;
 };

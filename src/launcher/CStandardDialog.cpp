@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include "launcher/CTranslucentDialog.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -32,12 +31,12 @@ bool CStandardDialog::Create() { return OnInitDialog(); }
 bool CStandardDialog::OnInitDialog() { return true; }
 
 void CStandardDialog::OnOK() {
-  if (owner_ != nullptr) owner_->Close();
+  if (owner_ != nullptr) owner_->EndModal(platform::IDCANCEL);
   EndDialog(platform::IDOK);
 }
 
 void CStandardDialog::OnCancel() {
-  if (owner_ != nullptr) owner_->Close();
+  if (owner_ != nullptr) owner_->EndModal(platform::IDCANCEL);
   EndDialog(platform::IDCANCEL);
 }
 

@@ -4,10 +4,8 @@
 // what the subclass paints) show and take input.
 #include <cstdint>
 
-#include "launcher/ShapeRegions.h"
+#include "controls/ShapeRegions.h"
 #include "platform/Window.h"
-
-class CTranslucentDialog;
 
 class CStandardDialog : public platform::Window {
  public:
@@ -20,7 +18,7 @@ class CStandardDialog : public platform::Window {
   bool Create();
   // Told by the owner just before it closes this dialog.
   virtual void OnOwnerClosing() {}
-  // Closes the owner, then ends this dialog.
+  // Ends the owner's modal run (IDCANCEL, as the owner's own close does), then this dialog.
   virtual void OnOK();
   virtual void OnCancel();
   // Releases the controls and hides the window, as a dialog's window ends.
@@ -28,19 +26,20 @@ class CStandardDialog : public platform::Window {
   bool Ended() const { return ended_; }
   int Result() const { return result_; }
 
-  void SetOwner(CTranslucentDialog* owner) { owner_ = owner; }
-  CTranslucentDialog* Owner() const { return owner_; }
+  // The window this one lies over (the translucent window); it is not owned.
+  void SetOwner(platform::Window* owner) { owner_ = owner; }
+  platform::Window* Owner() const { return owner_; }
   std::uint32_t ColourKey() const { return colourKey_; }
   int TemplateId() const { return templateId_; }
 
   // Recomputes where the dialog shows and takes input: ControlRegion().
   void UpdateShape();
-  const launcher::Region& ShapeRegion() const { return shapeRegion_; }
+  const controls::Region& ShapeRegion() const { return shapeRegion_; }
 
  protected:
   virtual bool OnInitDialog();
   // The parts of the dialog that show and take input; the rest is see-through.
-  virtual launcher::Region ControlRegion() const { return {}; }
+  virtual controls::Region ControlRegion() const { return {}; }
   // Paints on the cleared background (client coordinates).
   virtual void OnPaintBackground(cairo_t*) {}
 
@@ -53,8 +52,8 @@ class CStandardDialog : public platform::Window {
  private:
   int templateId_;
   std::uint32_t colourKey_;
-  CTranslucentDialog* owner_ = nullptr;
-  launcher::Region shapeRegion_;
+  platform::Window* owner_ = nullptr;
+  controls::Region shapeRegion_;
   bool ended_ = false;
   int result_ = 0;
 };

@@ -25,17 +25,17 @@ platform::Window::Options BackgroundOptions(platform::Window* parent) {
 // Without a compositor the screen shows a window's colour values as they are, so partly
 // transparent pixels would come out darkened: every pixel inside the outline is shown
 // opaque in its own colour instead.
-cairo_surface_t* OpaqueCopy(cairo_surface_t* layer) {
+platform::CairoSurfacePtr OpaqueCopy(cairo_surface_t* layer) {
   const int width = cairo_image_surface_get_width(layer);
   const int height = cairo_image_surface_get_height(layer);
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) return copy;
+  platform::CairoSurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS) return copy;
   cairo_surface_flush(layer);
-  cairo_surface_flush(copy);
+  cairo_surface_flush(copy.get());
   const unsigned char* from = cairo_image_surface_get_data(layer);
-  unsigned char* to = cairo_image_surface_get_data(copy);
+  unsigned char* to = cairo_image_surface_get_data(copy.get());
   const int fromStride = cairo_image_surface_get_stride(layer);
-  const int toStride = cairo_image_surface_get_stride(copy);
+  const int toStride = cairo_image_surface_get_stride(copy.get());
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       std::uint32_t pixel;
@@ -49,13 +49,11 @@ cairo_surface_t* OpaqueCopy(cairo_surface_t* layer) {
       std::memcpy(to + static_cast<std::size_t>(y) * toStride + x * 4, &opaque, 4);
     }
   }
-  cairo_surface_mark_dirty(copy);
+  cairo_surface_mark_dirty(copy.get());
   return copy;
 }
 
 }  // namespace
-
-void CTranslucentDialog::SurfaceDeleter::operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 
 CTranslucentDialog::CTranslucentDialog(int templateId, std::unique_ptr<package::Image> image, platform::Window* parent)
     : platform::Window(BackgroundOptions(parent)),
@@ -110,8 +108,6 @@ int CTranslucentDialog::DoModal() {
   return result;
 }
 
-void CTranslucentDialog::Close() { EndModal(platform::IDCANCEL); }
-
 void CTranslucentDialog::RefreshLayer() {
   if (image_ == nullptr) return;
   const int width = image_->Width();
@@ -120,29 +116,31 @@ void CTranslucentDialog::RefreshLayer() {
   if (cairo_surface_status(layer.get()) != CAIRO_STATUS_SUCCESS) return;  // the window keeps its look
 
   // A new surface starts fully transparent.
-  cairo_t* cr = cairo_create(layer.get());
-  if (image_->Surface() != nullptr) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image_->Surface(), 0, 0);
-    cairo_paint(cr);
+  {
+    const platform::CairoPtr context(cairo_create(layer.get()));
+    cairo_t* cr = context.get();
+    if (image_->Surface() != nullptr) {
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(cr, image_->Surface(), 0, 0);
+      cairo_paint(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    participants_.RenderAll(cr);
   }
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  participants_.RenderAll(cr);
-  cairo_destroy(cr);
   cairo_surface_flush(layer.get());
 
   const unsigned char* data = cairo_image_surface_get_data(layer.get());
   const int stride = cairo_image_surface_get_stride(layer.get());
   if (IsComposited()) {
     // The screen blends every pixel by its alpha; only fully transparent ones let clicks through.
-    layerRegion_ = launcher::RegionFromAlpha(data, width, height, stride);
+    layerRegion_ = controls::RegionFromAlpha(data, width, height, stride);
     shown_.reset(cairo_surface_reference(layer.get()));
     SetShape(nullptr);
   } else {
     // Without blending, the outline is where the image is at least half opaque (a faint
     // shadow would otherwise become a hard dark edge), drawn opaque in its own colours.
-    layerRegion_ = launcher::RegionFromAlpha(data, width, height, stride, 128);
-    shown_.reset(OpaqueCopy(layer.get()));
+    layerRegion_ = controls::RegionFromAlpha(data, width, height, stride, 128);
+    shown_ = OpaqueCopy(layer.get());
     SetShape(&layerRegion_);
   }
   SetInputShape(&layerRegion_);

@@ -5,10 +5,11 @@
 // companion window (CStandardDialog) lies exactly over it and carries the controls.
 #include <memory>
 
-#include "launcher/IRenderListener.h"
+#include "controls/ShapeRegions.h"
+#include "launcher/RenderParticipant.h"
 #include "launcher/RenderParticipantList.h"
-#include "launcher/ShapeRegions.h"
 #include "package/Image.h"
+#include "platform/CairoPtr.h"
 #include "platform/Window.h"
 
 class CStandardDialog;
@@ -26,8 +27,6 @@ class CTranslucentDialog : public platform::Window, public IRenderListener {
   bool CreatePair();
   // Shows both windows.
   void ShowPair();
-  // Ends the modal run with IDCANCEL, as the window's close does.
-  void Close();
 
   // Renders the layer anew (background, then visible participants) and shows it.
   void RefreshLayer();
@@ -46,7 +45,7 @@ class CTranslucentDialog : public platform::Window, public IRenderListener {
   const package::Image* Background() const { return image_.get(); }
   int TemplateId() const { return templateId_; }
   // The visible pixels of the layer: the window's outline and where it takes input.
-  const launcher::Region& LayerRegion() const { return layerRegion_; }
+  const controls::Region& LayerRegion() const { return layerRegion_; }
 
  protected:
   // A new companion (its window not made yet) whose owner is this window, or null for none.
@@ -62,10 +61,7 @@ class CTranslucentDialog : public platform::Window, public IRenderListener {
   void OnWindowStateChanged() override;
 
  private:
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const;
-  };
-  using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+  using Surface = platform::CairoSurfacePtr;
 
   int templateId_;
   std::unique_ptr<package::Image> image_;
@@ -77,5 +73,5 @@ class CTranslucentDialog : public platform::Window, public IRenderListener {
   RenderParticipantList participants_;
   Surface layer_;     // the rendered layer, premultiplied ARGB
   Surface shown_;     // what is painted: the layer, or its opaque form behind a shape mask
-  launcher::Region layerRegion_;
+  controls::Region layerRegion_;
 };

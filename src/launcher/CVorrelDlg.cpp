@@ -2,17 +2,16 @@
 
 #include <cairo.h>
 
-#include "app/CVorrelApp.h"
-#include "launcher/CTranslucentDialog.h"
+#include "controls/UrlTemplate.h"
 #include "launcher/GameUrlMarker.h"
-#include "launcher/UrlTemplate.h"
 #include "platform/MessageBox.h"
 
 bool IsDialogKeyLeftAlone(const platform::InputEvent& event) {
   return event.kind == platform::InputEvent::Kind::KeyDown && (event.keyCode == 13 || event.keyCode == 27);
 }
 
-CVorrelDlg::CVorrelDlg(CTranslucentDialog* owner) : CStandardDialog(kTemplateId, kColourKey, owner) {}
+CVorrelDlg::CVorrelDlg(const run::RunContext& run, platform::Window* owner)
+    : CStandardDialog(kTemplateId, kColourKey, owner), run_(run) {}
 
 CVorrelDlg::~CVorrelDlg() { DestroyWindow(); }
 
@@ -20,7 +19,7 @@ bool CVorrelDlg::OnInitDialog() {
   CStandardDialog::OnInitDialog();
   completedDocuments_ = 0;
   if (Owner() == nullptr) return false;
-  const configuration::LauncherConfig& config = theApp.m_config;
+  const configuration::LauncherConfig& config = run_.config;
   placeholderColour_ = config.loginCenterColor;
   SetTitle(config.title);
   Owner()->SetTitle(config.title);
@@ -30,8 +29,8 @@ bool CVorrelDlg::OnInitDialog() {
 }
 
 bool CVorrelDlg::BuildLinks() {
-  const configuration::LauncherConfig& config = theApp.m_config;
-  const std::string encodedName = launcher::PercentEncode(theApp.m_strExeBaseName);
+  const configuration::LauncherConfig& config = run_.config;
+  const std::string encodedName = controls::PercentEncode(run_.exeBaseName);
   int nextWebAreaId = kFirstWebAreaId;
   // N follows the link list, not the controls built: a skipped type still uses its number.
   int number = 1;
@@ -50,7 +49,7 @@ bool CVorrelDlg::BuildLinks() {
       package::Bitmap down;
       if (!config.LoadPackageBitmap(prefix + "_d.png", down)) return false;  // the button goes with it
       button->AssignImages(std::move(normal), std::move(down), {}, {}, {}, {}, 0, 0, 0);
-      button->SetLinkUrl(launcher::ExpandUrlTemplate(link.url, encodedName));
+      button->SetLinkUrl(controls::ExpandUrlTemplate(link.url, encodedName));
       button->SetLinkType(static_cast<std::uint8_t>(link.type));
       button->SetCommandHandler([this](int id) { OnCommand(id); });
       buttons_.push_back(std::move(button));
@@ -61,7 +60,7 @@ bool CVorrelDlg::BuildLinks() {
       ++nextWebAreaId;
       area->Navigate("about:blank");
       area->AttachHostUI(false);
-      const std::string url = launcher::ExpandUrlTemplate(link.url, encodedName);
+      const std::string url = controls::ExpandUrlTemplate(link.url, encodedName);
       if (webAreas_.empty()) skipPreparatoryBlank_ = url != "about:blank";
       area->Navigate(url);
       webAreas_.push_back(std::move(area));
@@ -72,10 +71,10 @@ bool CVorrelDlg::BuildLinks() {
   return true;
 }
 
-launcher::Region CVorrelDlg::ControlRegion() const {
-  launcher::Region region;
+controls::Region CVorrelDlg::ControlRegion() const {
+  controls::Region region;
   for (const auto& button : buttons_) {
-    const launcher::Region shape = button->ShapeInParent();
+    const controls::Region shape = button->ShapeInParent();
     region.insert(region.end(), shape.begin(), shape.end());
   }
   if (webAreasShown_) {
@@ -111,9 +110,9 @@ void CVorrelDlg::DocumentComplete(int controlId, const std::string& url) {
 
 void CVorrelDlg::BeforeNavigate2(int controlId, const std::string& url) {
   if (controlId != kFirstWebAreaId) return;
-  const std::optional<std::string> gameUrl = launcher::GameUrlFromNavigation(url, theApp.m_config.gameheader);
+  std::optional<std::string> gameUrl = launcher::GameUrlFromNavigation(url, run_.config.gameheader);
   if (!gameUrl) return;
-  theApp.m_strGameUrl = *gameUrl;
+  gameUrl_ = std::move(gameUrl);
   OnOK();
 }
 
@@ -122,10 +121,9 @@ void CVorrelDlg::OnCommand(int id) {
     Iconify();
     if (Owner() != nullptr) Owner()->Iconify();
   } else if (id == IDC_CLOSE) {
-    const configuration::LauncherConfig& config = theApp.m_config;
-    // Without an initname the caption is the executable's file name less its extension.
-    const std::string caption = config.initname.empty() ? theApp.m_strExeBaseName : config.initname;
-    if (platform::ShowMessageBox(config.closeMsg, caption, platform::MB_CONFIRM, this) == platform::IDOK) OnOK();
+    if (platform::ShowMessageBox(run_.config.closeMsg, run_.ConfirmationCaption(), platform::MB_CONFIRM, this) ==
+        platform::IDOK)
+      OnOK();
   }
 }
 

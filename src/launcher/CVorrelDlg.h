@@ -1,14 +1,16 @@
 #pragma once
 // The launcher's companion: one image button per link of types 1 to 3 (link, minimise,
 // close), one web area per link of type 4, and the watch on the first web area's
-// navigations that hands the game address over.
+// navigations that picks the game address.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "controls/CxSkinButton.h"
 #include "launcher/CStandardDialog.h"
-#include "launcher/CxSkinButton.h"
+#include "run/RunContext.h"
 #include "web/CWebBrowserEx.h"
 #include "web/WebBrowserEvents.h"
 
@@ -21,7 +23,8 @@ class CVorrelDlg : public CStandardDialog, public web::WebBrowserEvents {
   static constexpr int IDC_MINIMISE = 202;
   static constexpr int IDC_CLOSE = 203;
 
-  explicit CVorrelDlg(CTranslucentDialog* owner);
+  // Built from the run's configuration; lies over owner.
+  CVorrelDlg(const run::RunContext& run, platform::Window* owner);
   ~CVorrelDlg() override;
 
   void OnCommand(int id);
@@ -35,10 +38,12 @@ class CVorrelDlg : public CStandardDialog, public web::WebBrowserEvents {
   bool WebAreasShown() const { return webAreasShown_; }
   int CompletedDocuments() const { return completedDocuments_; }
   const platform::Rect& WebAreaRect() const { return webAreaRect_; }
+  // The game address the launcher page picked; nothing while it has picked none.
+  const std::optional<std::string>& GameUrl() const { return gameUrl_; }
 
  protected:
   bool OnInitDialog() override;
-  launcher::Region ControlRegion() const override;
+  controls::Region ControlRegion() const override;
   void OnPaintBackground(cairo_t* cr) override;
   bool PreTranslateMessage(const platform::InputEvent& event) override;
 
@@ -46,6 +51,8 @@ class CVorrelDlg : public CStandardDialog, public web::WebBrowserEvents {
   // Builds the controls of the links in order; false at the first link that cannot be made.
   bool BuildLinks();
 
+  const run::RunContext& run_;
+  std::optional<std::string> gameUrl_;
   std::vector<std::unique_ptr<CxSkinButton>> buttons_;
   std::vector<std::unique_ptr<CWebBrowserEx>> webAreas_;
   std::vector<platform::Rect> webAreaRects_;

@@ -1,9 +1,17 @@
 #pragma once
-// Something drawn over a translucent window's background, in the window's layer. It tells its
-// listener (the window it is registered with) whenever its appearance changes.
-#include "launcher/IRenderListener.h"
-
+// Something drawn over a translucent window's background, in the window's layer, and the
+// listener it tells (the window it is registered with) whenever its appearance changes. The
+// two know each other, so they live in one header.
 typedef struct _cairo cairo_t;
+
+class RenderParticipant;
+
+// Told when a render participant's appearance changes.
+class IRenderListener {
+ public:
+  virtual ~IRenderListener() = default;
+  virtual void OnParticipantChanged(RenderParticipant& participant) = 0;
+};
 
 class RenderParticipant {
  public:

@@ -3,7 +3,6 @@
 #include "platform/Shell.h"
 #include "platform/WebView.h"
 #include "web/ReloadLimiter.h"
-#include "web/WebProfile.h"
 
 namespace {
 
@@ -53,7 +52,6 @@ CWebBrowser::~CWebBrowser() { Destroy(); }
 bool CWebBrowser::Create(unsigned style, const platform::Rect& rect, platform::Window& parent, int controlId,
                          web::WebBrowserEvents* events) {
   if (view_ != nullptr) return false;
-  web::EnsureWebProfile();
   view_ = std::make_unique<platform::WebView>();
   controlId_ = controlId;
   parent_ = &parent;

@@ -1,12 +1,18 @@
 #pragma once
-// The engine profile of this executable: made once, from theApp's base name and package, the
-// first time a browser is created.
+// The engine profile of this executable: named after it, and serving its package under pkg:.
+// The application makes it once, before the first browser; browsers made before that get the
+// engine's default profile, which has no package.
 #include <functional>
+#include <string>
+
+#include "package/PackageArchive.h"
 
 namespace web {
 
-// Sets the profile up unless that has happened already.
-void EnsureWebProfile();
+// Sets the profile up unless that has happened already: data and cache under profileName
+// ("vorrel" when empty), pkg:///<item> answered from archive, which must stay open for the
+// rest of the process.
+void EnsureWebProfile(const std::string& profileName, const package::PackageArchive& archive);
 
 // Clears the engine's memory and disk caches; cookies and local storage stay. done (optional)
 // runs when the engine has finished.

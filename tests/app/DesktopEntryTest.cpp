@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/FileText.h"
+#include "FileText.h"
 
 namespace fs = std::filesystem;
 

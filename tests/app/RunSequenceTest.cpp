@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/CVorrelApp.h"
-#include "app/FileText.h"
+#include "FileText.h"
 #include "platform/MessageBox.h"
 
 namespace fs = std::filesystem;

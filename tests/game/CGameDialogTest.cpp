@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/CVorrelApp.h"
+#include "configuration/LauncherConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/WebView.h"
+#include "run/RunContext.h"
+#include "web/WebProfile.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +36,9 @@ const fs::path kRunFolder = [] {
 }();
 
 std::vector<std::uint8_t> g_package;
+// The demo configuration, read from g_package, and the run the windows are built from.
+configuration::LauncherConfig g_config;
+const run::RunContext g_run{g_config, "/opt/games/my game", "my game"};
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
   const gint64 deadline = g_get_monotonic_time() + gint64{timeoutMs} * 1000;
@@ -52,6 +57,7 @@ void Pump(int ms) {
 // Reaches the steps a run takes in order.
 class TestGameDialog : public CGameDialog {
  public:
+  using CGameDialog::CGameDialog;
   using CGameDialog::OnInitDialog;
   using CGameDialog::PreTranslateMessage;
 };
@@ -96,10 +102,11 @@ class GameDialogTest : public ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(archive, std::ios::binary);
     g_package.assign(std::istreambuf_iterator<char>(in), {});
-    ASSERT_TRUE(theApp.m_config.archive.OpenMemory(g_package));
-    ASSERT_TRUE(theApp.m_config.LoadFromPackage("config/cg.txt"));
-    ASSERT_TRUE(theApp.m_config.ReadConfig());
-    theApp.m_strExeBaseName = "my game";
+    ASSERT_TRUE(g_config.archive.OpenMemory(g_package));
+    ASSERT_TRUE(g_config.LoadFromPackage("config/cg.txt"));
+    ASSERT_TRUE(g_config.ReadConfig());
+    // As the application does before its first window.
+    web::EnsureWebProfile(g_run.exeBaseName, g_config.archive);
   }
 
   static void TearDownTestSuite() { fs::remove_all(kRunFolder); }
@@ -113,13 +120,11 @@ class GameDialogTest : public ::testing::Test {
       opened_.push_back(uri);
       return true;
     });
-    dialog_ = std::make_unique<TestGameDialog>();
-    theApp.m_pGameDlg = dialog_.get();
+    dialog_ = std::make_unique<TestGameDialog>(g_run);
     dialog_->SetGameUrl("pkg:///web/game.html?server=7");
   }
 
   void TearDown() override {
-    theApp.m_pGameDlg = nullptr;
     dialog_.reset();
     platform::SetMessageBoxHandler(nullptr);
     platform::SetDefaultHandlerOpener(nullptr);
@@ -154,7 +159,7 @@ TEST_F(GameDialogTest, OpensMaximisedOnTheWorkAreaWithItsButtonsInPlace) {
   EXPECT_TRUE(dialog_->IsInitialised());
   EXPECT_TRUE(dialog_->IsMaximised());
   EXPECT_EQ(dialog_->Frame(), work);
-  EXPECT_EQ(dialog_->TitleText(), theApp.m_config.title);
+  EXPECT_EQ(dialog_->TitleText(), g_config.title);
 
   // Nine configured buttons, each with its id and its place from the right edge.
   ASSERT_EQ(dialog_->Buttons().size(), 9u);
@@ -217,7 +222,7 @@ TEST_F(GameDialogTest, RestoreMaximiseAndFullScreen) {
 
 TEST_F(GameDialogTest, PageCommands) {
   Open();
-  const std::string title = theApp.m_config.title;
+  const std::string title = g_config.title;
   dialog_->HandlePageCommand(Call({web::Variant::String("6"), web::Variant::String("abc"), web::Variant::I4(0)}));
   EXPECT_EQ(dialog_->TitleText(), title + "-abc");
   dialog_->HandlePageCommand(Call({web::Variant::String("6"), web::Variant::String("abc")}));
@@ -283,7 +288,7 @@ TEST_F(GameDialogTest, PreFilterKeysAndRightClicks) {
 
 TEST_F(GameDialogTest, ConfirmationsAskWithTheConfiguredTexts) {
   Open();
-  const configuration::LauncherConfig& config = theApp.m_config;
+  const configuration::LauncherConfig& config = g_config;
   answer_ = platform::IDCANCEL;
   dialog_->OnCommand(185);  // the close button
   dialog_->OnCommand(2);    // the tray menu's item and the window manager's close

@@ -1,13 +1,12 @@
 // Both directions of the bridge with the real engine: the page's window.external.JsCallClient
-// reaching the game window's handler, and the client calling the page's ClientCallJs.
+// reaching the handler the game window gives its callback, and the client calling the page's
+// ClientCallJs.
 #include <gtest/gtest.h>
 
 #include "WebTestSupport.h"
-#include "app/CVorrelApp.h"
-#include "game/CGameDialog.h"
+#include "game/GameDialogCallback.h"
 #include "web/CWebBrowserEx.h"
 #include "web/CWebPage.h"
-#include "web/GameDialogCallback.h"
 
 namespace {
 
@@ -15,17 +14,15 @@ using web::Variant;
 using web_test::Evaluate;
 using web_test::WaitFor;
 
-// Stands in for the game window: keeps every record it is handed.
-class RecordingGameDialog : public CGameDialog {
- public:
-  void HandlePageCommand(const web::ArgumentRecord& arguments) override { records.push_back(arguments); }
+// Stands in for the game window's HandlePageCommand: keeps every record it is handed.
+struct RecordingGame {
+  void HandlePageCommand(const web::ArgumentRecord& arguments) { records.push_back(arguments); }
   std::vector<web::ArgumentRecord> records;
 };
 
 class ScriptBridge : public ::testing::Test {
  protected:
   void SetUp() override {
-    theApp.m_pGameDlg = &game;
     // The game window's order: blank page, host settings, external object, the game address,
     // silent, and the document handed to the page caller.
     ASSERT_TRUE(browser.Create(CWebBrowser::kStyleVisible, {0, 0, 800, 600}, window, 170, &events));
@@ -37,19 +34,18 @@ class ScriptBridge : public ::testing::Test {
     ASSERT_TRUE(page.AttachDocument(browser.get_Document()));
     ASSERT_TRUE(WaitFor([&] { return events.Count("document", kPage) == 1; }));
   }
-  void TearDown() override { theApp.m_pGameDlg = nullptr; }
 
   // Runs script in the page, then a marker call, and returns the records that arrived before
   // the marker (a call that posts nothing shows as no record).
   std::vector<web::ArgumentRecord> CallsOf(const std::string& script, std::string* answer = nullptr) {
-    game.records.clear();
+    gameWindow.records.clear();
     const std::string result = Evaluate(*browser.View(), script);
     if (answer != nullptr) *answer = result;
     Evaluate(*browser.View(), "window.external.JsCallClient('marker')");
     EXPECT_TRUE(WaitFor([&] {
-      return !game.records.empty() && game.records.back() == web::ArgumentRecord{Variant::String("marker")};
+      return !gameWindow.records.empty() && gameWindow.records.back() == web::ArgumentRecord{Variant::String("marker")};
     }));
-    std::vector<web::ArgumentRecord> before = game.records;
+    std::vector<web::ArgumentRecord> before = gameWindow.records;
     if (!before.empty()) before.pop_back();
     return before;
   }
@@ -57,8 +53,9 @@ class ScriptBridge : public ::testing::Test {
   static constexpr const char* kPage = "pkg:///web/bridge.html";
   web_test::HostWindow window;
   web_test::RecordingEvents events;
-  RecordingGameDialog game;
-  web::GameDialogCallback callback;
+  RecordingGame gameWindow;
+  game::GameDialogCallback callback{
+      [this](const web::ArgumentRecord& arguments) { gameWindow.HandlePageCommand(arguments); }};
   CWebBrowserEx browser;
   web::CWebPage page;
 };
@@ -120,16 +117,17 @@ TEST_F(ScriptBridge, APageCannotCutTheChannel) {
 }
 
 TEST_F(ScriptBridge, WithoutAGameWindowCallsAreAcceptedAndDoNothing) {
-  theApp.m_pGameDlg = nullptr;
+  game::GameDialogCallback unbound;  // a callback with no window to hand calls to
+  browser.m_webUI.SetExternal(&unbound);
   EXPECT_EQ(Evaluate(*browser.View(), "window.external.JsCallClient('1'); 'ok'"), "ok");
   int id = 0;
-  EXPECT_EQ(callback.GetIDsOfNames("JsCallClient", id), web::S_OK);
+  EXPECT_EQ(unbound.GetIDsOfNames("JsCallClient", id), web::S_OK);
   EXPECT_EQ(id, 100);
-  EXPECT_EQ(callback.Invoke(100, {Variant::String("1")}), web::S_OK);
-  EXPECT_EQ(callback.GetIDsOfNames("jsCallClient", id), web::E_NOTIMPL);
-  theApp.m_pGameDlg = &game;
+  EXPECT_EQ(unbound.Invoke(100, {Variant::String("1")}), web::S_OK);
+  EXPECT_EQ(unbound.GetIDsOfNames("jsCallClient", id), web::E_NOTIMPL);
+  browser.m_webUI.SetExternal(&callback);
   EXPECT_EQ(callback.Invoke(101, {Variant::String("1")}), web::S_OK);
-  EXPECT_TRUE(game.records.empty());
+  EXPECT_TRUE(gameWindow.records.empty());
   EXPECT_EQ(web::ClientCall().GetIDsOfNames("JsCallClient", id), web::E_NOTIMPL);
 }
 

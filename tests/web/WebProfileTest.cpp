@@ -11,7 +11,6 @@
 #include <string>
 
 #include "WebTestSupport.h"
-#include "app/CVorrelApp.h"
 #include "platform/WebEngine.h"
 #include "web/CWebBrowserEx.h"
 #include "web/WebProfile.h"
@@ -67,7 +66,7 @@ bool HasFileUnder(const std::string& directory, const std::string& part) {
 TEST(WebProfileChild, Run) {
   const std::string step = Env("VORREL_WEB_CHILD");
   if (step.empty()) GTEST_SKIP() << "runs only as a child of the profile tests";
-  theApp.m_strExeBaseName = "profile-test";
+  web::EnsureWebProfile("profile-test", web_test::TestPackage());
   const std::string site = "http://127.0.0.1:" + Env("VORREL_WEB_PORT") + "/";
   if (step == "store") {
     LoadedPage page(site);

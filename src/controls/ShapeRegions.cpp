@@ -1,10 +1,10 @@
-#include "launcher/ShapeRegions.h"
+#include "controls/ShapeRegions.h"
 
 #include <cstring>
 
 #include "package/Bitmap.h"
 
-namespace launcher {
+namespace controls {
 
 namespace {
 
@@ -59,4 +59,4 @@ Region Translated(const Region& region, int dx, int dy) {
   return moved;
 }
 
-}  // namespace launcher
+}  // namespace controls

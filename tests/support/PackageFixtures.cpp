@@ -67,7 +67,7 @@ Bytes ZipWithPython(const TempDir& dir, const Items& items, const PythonZipOptio
   const fs::path out = dir / "package-python.zip";
   // The system interpreter starts much faster than a version manager's shim.
   const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  std::string command = python + " " + Quote(std::string(VORREL_SOURCE_DIR) + "/tests/package/make_zip.py") + " " +
+  std::string command = python + " " + Quote(std::string(VORREL_SOURCE_DIR) + "/tests/support/make_zip.py") + " " +
                         Quote(out.string());
   if (options.stored) command += " --stored";
   if (options.zip64) command += " --zip64";

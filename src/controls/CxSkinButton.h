@@ -9,9 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "launcher/ShapeRegions.h"
-#include "launcher/SkinButtonState.h"
+#include "controls/ShapeRegions.h"
+#include "controls/SkinButtonState.h"
 #include "package/Bitmap.h"
+#include "platform/CairoPtr.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -93,27 +94,24 @@ class CxSkinButton {
 
   // The part of the parent the button covers (its shape, moved to its place); empty when
   // hidden or not made.
-  launcher::Region ShapeInParent() const;
+  controls::Region ShapeInParent() const;
 
-  const launcher::SkinButtonState& State() const { return state_; }
+  const controls::SkinButtonState& State() const { return state_; }
   int DrawMode() const { return drawMode_; }
   int FocusMargin() const { return focusMargin_; }
 
  private:
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const;
-  };
-  using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+  using Surface = platform::CairoSurfacePtr;
 
   Surface MakeSurface(const package::Bitmap& bitmap) const;
-  void Act(const launcher::SkinButtonState::Effects& effects);
+  void Act(const controls::SkinButtonState::Effects& effects);
   bool Contains(int x, int y) const;
   void UpdateShape();
   void Draw(cairo_t* cr, int width, int height);
   void PaintImage(cairo_t* cr, cairo_surface_t* image, int width, int height) const;
 
   std::unique_ptr<platform::SkinButtonWidget> widget_;
-  launcher::SkinButtonState state_;
+  controls::SkinButtonState state_;
   int id_ = 0;
   CommandHandler onCommand_;
   std::string linkUrl_;
@@ -123,7 +121,7 @@ class CxSkinButton {
   std::optional<std::uint32_t> transparentColour_;
   Surface normal_, down_, over_, disabled_, focus_, maskAlpha_;
   package::Bitmap maskBitmap_;
-  launcher::Region shape_;  // in the button's coordinates; empty: the whole rectangle
+  controls::Region shape_;  // in the button's coordinates; empty: the whole rectangle
   bool hasShape_ = false;
   int drawMode_ = 1;
   int border_ = 0;

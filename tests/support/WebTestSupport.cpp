@@ -10,8 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/CVorrelApp.h"
+#include "FileText.h"
 #include "platform/WebMainLoop.h"
+#include "web/WebProfile.h"
 
 namespace web_test {
 
@@ -64,15 +65,12 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+package::PackageArchive& OpenedTestPackage() {
+  static package::PackageArchive archive;
+  return archive;
 }
 
-// Builds the package with Python's zipfile, appends it to a real executable and opens it as
-// the application's package.
+// Builds the package with Python's zipfile, appends it to a real executable and opens it.
 void OpenTestPackage() {
   const std::filesystem::path root = RunDirectory() / "package";
   for (const auto& [name, content] : PackageItems()) WriteText(root / name, content);
@@ -81,20 +79,22 @@ void OpenTestPackage() {
   for (const auto& entry : PackageItems()) command += " '" + entry.first + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::filesystem::path packaged = RunDirectory() / "packaged-client";
-  WriteText(packaged, ReadText("/bin/true") + ReadText(zip));
-  ASSERT_TRUE(theApp.m_config.archive.OpenFile(packaged.string()));
+  WriteText(packaged, ReadFile("/bin/true") + ReadFile(zip));
+  ASSERT_TRUE(OpenedTestPackage().OpenFile(packaged.string()));
 }
 
 class WebEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    // A child run of the profile tests brings its own home.
-    if (std::getenv("VORREL_WEB_CHILD") == nullptr) {
+    // A child run of the profile tests brings its own home and names its own profile.
+    const bool child = std::getenv("VORREL_WEB_CHILD") != nullptr;
+    if (!child) {
       setenv("XDG_DATA_HOME", (RunDirectory() / "data").c_str(), 1);
       setenv("XDG_CACHE_HOME", (RunDirectory() / "cache").c_str(), 1);
     }
     ASSERT_TRUE(platform::EnsureToolkit()) << "no display";
     OpenTestPackage();
+    if (!child) web::EnsureWebProfile("", TestPackage());
   }
   void TearDown() override { std::filesystem::remove_all(RunDirectory()); }
 };
@@ -118,6 +118,8 @@ const std::map<std::string, std::string>& PackageItems() {
   };
   return items;
 }
+
+const package::PackageArchive& TestPackage() { return OpenedTestPackage(); }
 
 const std::filesystem::path& RunDirectory() {
   static const std::filesystem::path directory = MakeRunDirectory();
@@ -181,7 +183,7 @@ PageServer::PageServer() {
   if (pid_ == 0) {
     dup2(ends[1], STDOUT_FILENO);
     close(ends[0]);
-    const std::string script = std::string(VORREL_SOURCE_DIR) + "/tests/web/http_server.py";
+    const std::string script = std::string(VORREL_SOURCE_DIR) + "/tests/support/http_server.py";
     execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -238,7 +240,7 @@ std::vector<int> HelperProcessIds(const std::string& namePrefix) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ReadText(entry.path() / "stat");
+    const std::string stat = ReadFile(entry.path() / "stat");
     const std::size_t open = stat.find('(');
     const std::size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;

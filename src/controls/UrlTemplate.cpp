@@ -1,6 +1,6 @@
-#include "launcher/UrlTemplate.h"
+#include "controls/UrlTemplate.h"
 
-namespace launcher {
+namespace controls {
 
 std::string PercentEncode(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -43,4 +43,4 @@ std::string ExpandUrlTemplate(std::string_view url, std::string_view encodedName
   return expanded;
 }
 
-}  // namespace launcher
+}  // namespace controls

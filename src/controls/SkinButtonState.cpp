@@ -1,8 +1,8 @@
-#include "launcher/SkinButtonState.h"
+#include "controls/SkinButtonState.h"
 
 #include <algorithm>
 
-namespace launcher {
+namespace controls {
 
 ButtonKind KindFromStyle(unsigned style) {
   const unsigned low = style & 0xFFFFu;
@@ -188,4 +188,4 @@ void SkinButtonGroup::UncheckOthers(const SkinButtonState& checked) {
 int ClampDrawMode(int mode) { return std::clamp(mode, 0, 2); }
 int ClampFocusMargin(int margin) { return std::max(0, margin); }
 
-}  // namespace launcher
+}  // namespace controls

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace launcher {
+namespace controls {
 
 // 0 push button, 2 check box, 4 radio button (the values the owners know).
 enum class ButtonKind { Push = 0, CheckBox = 2, Radio = 4 };
@@ -117,4 +117,4 @@ int ClampDrawMode(int mode);
 // A focus margin below zero counts as zero.
 int ClampFocusMargin(int margin);
 
-}  // namespace launcher
+}  // namespace controls

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace launcher {
+namespace controls {
 
 // ASCII letters, digits and '_' stay; every other byte becomes '%' and two uppercase hex
 // digits (so each byte of a multi-byte character is escaped on its own).
@@ -14,4 +14,4 @@ std::string PercentEncode(std::string_view text);
 // No length limit: a long name or address is never cut.
 std::string ExpandUrlTemplate(std::string_view url, std::string_view encodedName);
 
-}  // namespace launcher
+}  // namespace controls

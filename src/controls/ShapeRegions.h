@@ -10,7 +10,7 @@ namespace package {
 class Bitmap;
 }
 
-namespace launcher {
+namespace controls {
 
 using Region = std::vector<platform::Rect>;
 
@@ -28,4 +28,4 @@ Region RegionFromAlpha(const std::uint8_t* data, int width, int height, int stri
 // The region moved by (dx, dy).
 Region Translated(const Region& region, int dx, int dy);
 
-}  // namespace launcher
+}  // namespace controls

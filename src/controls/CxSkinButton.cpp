@@ -1,4 +1,4 @@
-#include "launcher/CxSkinButton.h"
+#include "controls/CxSkinButton.h"
 
 #include <cairo.h>
 
@@ -12,8 +12,8 @@
 namespace {
 
 // The buttons of one parent window uncheck each other as one radio group.
-std::map<const platform::Window*, std::unique_ptr<launcher::SkinButtonGroup>>& Groups() {
-  static std::map<const platform::Window*, std::unique_ptr<launcher::SkinButtonGroup>> groups;
+std::map<const platform::Window*, std::unique_ptr<controls::SkinButtonGroup>>& Groups() {
+  static std::map<const platform::Window*, std::unique_ptr<controls::SkinButtonGroup>> groups;
   return groups;
 }
 
@@ -66,8 +66,6 @@ void DrawFocusRect(cairo_t* cr, const platform::Rect& rect) {
 
 }  // namespace
 
-void CxSkinButton::SurfaceDeleter::operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-
 CxSkinButton::CxSkinButton() = default;
 
 CxSkinButton::~CxSkinButton() { Destroy(); }
@@ -78,10 +76,10 @@ bool CxSkinButton::Create(const std::string& caption, unsigned style, const plat
   id_ = id;
   caption_ = caption;
   parent_ = &parent;
-  state_.SetKind(launcher::KindFromStyle(style));
+  state_.SetKind(controls::KindFromStyle(style));
   state_.SetChangedCallback([this] { Redraw(); });
   auto& group = Groups()[parent_];
-  if (group == nullptr) group = std::make_unique<launcher::SkinButtonGroup>();
+  if (group == nullptr) group = std::make_unique<controls::SkinButtonGroup>();
   group->Add(state_);
 
   platform::SkinButtonWidget::Handlers handlers;
@@ -143,9 +141,9 @@ void CxSkinButton::AssignImages(package::Bitmap normal, package::Bitmap down, pa
   focus_ = MakeSurface(focus);
   disabled_ = disabled.IsNull() ? (normal_ ? Surface(cairo_surface_reference(normal_.get())) : nullptr)
                                 : MakeSurface(disabled);
-  drawMode_ = launcher::ClampDrawMode(drawMode);
+  drawMode_ = controls::ClampDrawMode(drawMode);
   border_ = border;
-  focusMargin_ = launcher::ClampFocusMargin(focusMargin);
+  focusMargin_ = controls::ClampFocusMargin(focusMargin);
   maskAlpha_.reset();
   maskBitmap_ = std::move(mask);
   if (!maskBitmap_.IsNull()) {
@@ -179,11 +177,11 @@ void CxSkinButton::UpdateShape() {
   hasShape_ = false;
   shape_.clear();
   if (!maskBitmap_.IsNull()) {
-    shape_ = launcher::RegionFromMask(maskBitmap_);
+    shape_ = controls::RegionFromMask(maskBitmap_);
     hasShape_ = true;
   } else if (transparentColour_ && normal_ && drawMode_ == 0) {
     // Keyed pixels of the image are holes in a colour-keyed parent: clicks go through them.
-    shape_ = launcher::RegionFromAlpha(cairo_image_surface_get_data(normal_.get()),
+    shape_ = controls::RegionFromAlpha(cairo_image_surface_get_data(normal_.get()),
                                        cairo_image_surface_get_width(normal_.get()),
                                        cairo_image_surface_get_height(normal_.get()),
                                        cairo_image_surface_get_stride(normal_.get()));
@@ -201,11 +199,11 @@ bool CxSkinButton::Contains(int x, int y) const {
   });
 }
 
-launcher::Region CxSkinButton::ShapeInParent() const {
+controls::Region CxSkinButton::ShapeInParent() const {
   if (widget_ == nullptr || !widget_->IsVisible()) return {};
   const platform::Rect rect = widget_->Geometry();
   if (!hasShape_) return {rect};
-  launcher::Region region;
+  controls::Region region;
   for (platform::Rect run : shape_) {
     if (run.y >= rect.height || run.x >= rect.width) continue;
     run.width = std::min(run.width, rect.width - run.x);
@@ -214,7 +212,7 @@ launcher::Region CxSkinButton::ShapeInParent() const {
   return region;
 }
 
-void CxSkinButton::Act(const launcher::SkinButtonState::Effects& effects) {
+void CxSkinButton::Act(const controls::SkinButtonState::Effects& effects) {
   if (effects.redraw) Redraw();
   if (effects.openLink && !linkUrl_.empty()) platform::OpenWithDefaultHandler(linkUrl_);
   if (effects.click && onCommand_) {
@@ -304,9 +302,9 @@ void CxSkinButton::Draw(cairo_t* cr, int width, int height) {
     for (const platform::Rect& run : shape_) cairo_rectangle(cr, run.x, run.y, run.width, run.height);
     cairo_clip(cr);
   }
-  const launcher::AvailableImages images{normal_ != nullptr, down_ != nullptr, over_ != nullptr,
+  const controls::AvailableImages images{normal_ != nullptr, down_ != nullptr, over_ != nullptr,
                                          disabled_ != nullptr, focus_ != nullptr};
-  const launcher::Face face = state_.FaceToDraw(images);
+  const controls::Face face = state_.FaceToDraw(images);
   const int margin = focusMargin_;
   platform::Rect captionRect{margin + 2, 0, width - 2 * (margin + 2), height};
   auto paintFace = [&](cairo_surface_t* image) {
@@ -317,7 +315,7 @@ void CxSkinButton::Draw(cairo_t* cr, int width, int height) {
   };
 
   if (!state_.Enabled()) {
-    paintFace(face == launcher::Face::Disabled ? disabled_.get() : nullptr);
+    paintFace(face == controls::Face::Disabled ? disabled_.get() : nullptr);
     if (border_ != 0) DrawEdge(cr, width, height, true);
     platform::SkinButtonWidget::DrawCaption(cr, captionRect, caption_, kButtonHighlight);
     captionRect.x -= 1;
@@ -327,14 +325,14 @@ void CxSkinButton::Draw(cairo_t* cr, int width, int height) {
     return;
   }
   if (state_.ShowsPressed()) {
-    paintFace(face == launcher::Face::Down ? down_.get() : nullptr);
+    paintFace(face == controls::Face::Down ? down_.get() : nullptr);
     captionRect.x += 1;
     captionRect.y += 1;
     if (border_ != 0) DrawEdge(cr, width, height, false);
   } else {
-    cairo_surface_t* image = face == launcher::Face::Over    ? over_.get()
-                             : face == launcher::Face::Focus ? focus_.get()
-                             : face == launcher::Face::Normal ? normal_.get()
+    cairo_surface_t* image = face == controls::Face::Over    ? over_.get()
+                             : face == controls::Face::Focus ? focus_.get()
+                             : face == controls::Face::Normal ? normal_.get()
                                                               : nullptr;
     paintFace(image);
     if (border_ != 0) DrawEdge(cr, width, height, true);

@@ -3,16 +3,16 @@
 
 #include <vector>
 
-#include "launcher/CxSkinButton.h"
-#include "launcher/ShapeRegions.h"
-#include "launcher/SkinButtonState.h"
+#include "controls/CxSkinButton.h"
+#include "controls/ShapeRegions.h"
+#include "controls/SkinButtonState.h"
 #include "package/Bitmap.h"
 
-using launcher::AvailableImages;
-using launcher::ButtonKind;
-using launcher::Face;
-using launcher::SkinButtonGroup;
-using launcher::SkinButtonState;
+using controls::AvailableImages;
+using controls::ButtonKind;
+using controls::Face;
+using controls::SkinButtonGroup;
+using controls::SkinButtonState;
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST(SkinButtonState, KindComesFromTheStyle) {
       {0x5000000B, ButtonKind::CheckBox},  // owner-draw bits contain the check-box pattern
       {0x00030000, ButtonKind::Push},      // only the low word counts
   };
-  for (const auto& c : cases) EXPECT_EQ(launcher::KindFromStyle(c.style), c.kind) << std::hex << c.style;
+  for (const auto& c : cases) EXPECT_EQ(controls::KindFromStyle(c.style), c.kind) << std::hex << c.style;
 }
 
 TEST(SkinButtonState, PushButtonIsNeverChecked) {
@@ -179,11 +179,11 @@ TEST(SkinButtonState, DrawModeAndMarginAreClamped) {
   const struct {
     int given, mode;
   } modes[] = {{-4, 0}, {0, 0}, {1, 1}, {2, 2}, {5, 2}};
-  for (const auto& c : modes) EXPECT_EQ(launcher::ClampDrawMode(c.given), c.mode) << c.given;
+  for (const auto& c : modes) EXPECT_EQ(controls::ClampDrawMode(c.given), c.mode) << c.given;
   const struct {
     int given, margin;
   } margins[] = {{-3, 0}, {0, 0}, {4, 4}};
-  for (const auto& c : margins) EXPECT_EQ(launcher::ClampFocusMargin(c.given), c.margin) << c.given;
+  for (const auto& c : margins) EXPECT_EQ(controls::ClampFocusMargin(c.given), c.margin) << c.given;
 
   // The button applies them, and a missing disabled image becomes the normal one.
   CxSkinButton button;
@@ -216,15 +216,15 @@ TEST(ShapeRegions, MaskRunsExcludeTheKeyColourAndCloseAtTheRowEnd) {
   put(1, 1, 255, 0, 255);
   put(2, 1, 255, 255, 255);
   put(3, 1, 255, 255, 255);
-  const launcher::Region expected{{1, 0, 2, 1}, {0, 1, 1, 1}, {2, 1, 2, 1}};
-  EXPECT_EQ(launcher::RegionFromMask(mask), expected);
+  const controls::Region expected{{1, 0, 2, 1}, {0, 1, 1, 1}, {2, 1, 2, 1}};
+  EXPECT_EQ(controls::RegionFromMask(mask), expected);
 }
 
 TEST(ShapeRegions, AlphaRunsKeepEveryPixelThatIsNotFullyTransparent) {
   const std::uint32_t pixels[] = {0x00000000, 0x01000000, 0xFF102030, 0x00FFFFFF,  //
                                   0x80404040, 0x00000000, 0x00000000, 0xFF000000};
-  const launcher::Region expected{{1, 0, 2, 1}, {0, 1, 1, 1}, {3, 1, 1, 1}};
-  EXPECT_EQ(launcher::RegionFromAlpha(reinterpret_cast<const std::uint8_t*>(pixels), 4, 2, 16), expected);
-  EXPECT_TRUE(launcher::RegionFromAlpha(nullptr, 4, 2, 16).empty());
-  EXPECT_TRUE(launcher::RegionFromAlpha(reinterpret_cast<const std::uint8_t*>(pixels), 4, 2, 8).empty());
+  const controls::Region expected{{1, 0, 2, 1}, {0, 1, 1, 1}, {3, 1, 1, 1}};
+  EXPECT_EQ(controls::RegionFromAlpha(reinterpret_cast<const std::uint8_t*>(pixels), 4, 2, 16), expected);
+  EXPECT_TRUE(controls::RegionFromAlpha(nullptr, 4, 2, 16).empty());
+  EXPECT_TRUE(controls::RegionFromAlpha(reinterpret_cast<const std::uint8_t*>(pixels), 4, 2, 8).empty());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the web tests share: a display and a private profile for the whole program, a test
-// package opened as the running executable's, a host window, recorded browser events, and
+// package that the profile serves under pkg:, a host window, recorded browser events, and
 // waiting on the engine.
 #include <chrono>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "package/PackageArchive.h"
 #include "platform/WebView.h"
 #include "platform/Window.h"
 #include "web/WebBrowserEvents.h"
@@ -18,6 +19,11 @@ using namespace std::chrono_literals;
 
 // Everything the test package holds (item name -> content).
 const std::map<std::string, std::string>& PackageItems();
+
+// The test package, zipped and appended to a real executable, opened before the first test.
+// The profile of the program's browsers serves it, unless the program runs as a child of the
+// profile tests (VORREL_WEB_CHILD), which names a profile of its own.
+const package::PackageArchive& TestPackage();
 
 // The program-wide temporary directory (XDG data and cache of this run live below it).
 const std::filesystem::path& RunDirectory();
@@ -55,7 +61,7 @@ class RecordingEvents : public web::WebBrowserEvents {
 int RunProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                std::string* output = nullptr);
 
-// The loopback page server of tests/web/http_server.py on a port of its own, stopped with the
+// The loopback page server of tests/support/http_server.py on a port of its own, stopped with the
 // object. Port() is 0 when it could not start.
 class PageServer {
  public:
