@@ -2,7 +2,7 @@
 
 #include <cairo.h>
 
-#include "platform/MessageBox.h"
+#include "platform/DialogResult.h"
 
 namespace {
 
@@ -10,9 +10,9 @@ platform::Window::Options CompanionOptions(platform::Window* parent) {
   platform::Window::Options options;
   options.decorated = false;
   options.rgba = true;
-  // GTK gives a window the user cannot resize its children's natural size, and a web view's
-  // natural size can reach past the image; resizable, it keeps the size it is given. It has
-  // no frame to resize it by, and it always follows its owner's size.
+  // GTK 3.24 gives a window the user cannot resize its children's natural size, and a
+  // WebKitGTK 2.50 view's natural size can reach past the image; resizable, it keeps the size
+  // it is given. It has no frame to resize it by, and it always follows its owner's size.
   options.resizable = true;
   options.taskbar = false;  // the pair has one taskbar entry, the owner's
   options.transientFor = parent;
@@ -72,7 +72,8 @@ void CStandardDialog::OnPaint(cairo_t* cr, int, int) {
 void CStandardDialog::OnCloseRequest() { OnCancel(); }
 
 void CStandardDialog::OnMapped() {
-  // The window manager may place a newly mapped window where it likes: back over the owner.
+  // The window manager may place a newly mapped window where it likes (openbox 3.6 does): back
+  // over the owner.
   if (owner_ != nullptr) MoveResize(owner_->Frame());
   UpdateShape();
 }

@@ -7,7 +7,6 @@
 
 #include "launcher/CStandardDialog.h"
 #include "launcher/Centring.h"
-#include "platform/MessageBox.h"
 #include "platform/Screen.h"
 
 namespace {

@@ -4,11 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/DialogResult.h"
+
 namespace platform {
 
 class Window;
 
-// Message box types and answers, with the values the rest of the client uses.
+// Message box types, with the values the rest of the client uses; the answers are IDOK and
+// IDCANCEL (DialogResult.h).
 constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_OKCANCEL = 0x1;
 constexpr unsigned MB_DEFBUTTON2 = 0x100;
@@ -16,8 +19,6 @@ constexpr unsigned MB_SYSTEMMODAL = 0x1000;
 constexpr unsigned MB_TASKMODAL = 0x2000;
 // The confirmations' type: OK and Cancel, Cancel the default.
 constexpr unsigned MB_CONFIRM = 0x3101;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 
 struct MessageBoxRequest {
   std::string text;     // UTF-8

@@ -54,7 +54,8 @@ int PopupMenu::Track(const Window* owner, int x, int y) const {
     // A menu that would run off the screen slides back onto it, keeping its top where asked,
     // rather than flipping to the other side of its anchor.
     g_object_set(menu, "anchor-hints", GDK_ANCHOR_SLIDE | GDK_ANCHOR_RESIZE, nullptr);
-    gtk_menu_popup_at_rect(GTK_MENU(menu), anchor, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger.get());
+    gtk_menu_popup_at_rect(GTK_MENU(menu), anchor, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                           trigger.get());
   } else {
     gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger.get());
   }

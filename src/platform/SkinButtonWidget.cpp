@@ -43,8 +43,8 @@ struct SkinButtonSignals {
   }
   static gboolean Press(GtkWidget* widget, GdkEventButton* event, SkinButtonWidget* self) {
     if (event->button != 1) return FALSE;
-    // GDK reports a double click's second press both as a press and as a double-click event;
-    // the press alone counts.
+    // GDK 3.24 reports a double click's second press both as a press and as a double-click
+    // event; the press alone counts.
     if (event->type != GDK_BUTTON_PRESS) return TRUE;
     MouseEvent mouse = MouseFrom(event->x, event->y, event->x_root, event->y_root, event->state, event->time);
     mouse.button = 1;

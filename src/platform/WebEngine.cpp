@@ -86,8 +86,8 @@ WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
   webkit_web_context_register_uri_scheme(context, kPackageScheme, &ServePackageItem, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   // Packaged pages are the client's own: a secure origin, so they run scripts and keep local
-  // storage. Not registered as local: a local scheme makes every page its own origin, and a
-  // packaged page could then not reach its own frames.
+  // storage. Not registered as local: in WebKitGTK 2.50 a local scheme makes every page its own
+  // origin, and a packaged page could then not reach its own frames.
   webkit_security_manager_register_uri_scheme_as_secure(security, kPackageScheme);
   return context;
 }

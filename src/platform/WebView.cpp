@@ -146,7 +146,7 @@ struct WebViewSignals {
     if (event == WEBKIT_LOAD_STARTED) self->loadCancelled_ = false;
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     if (event == WEBKIT_LOAD_COMMITTED) self->retriedUri_.clear();
-    // A load that another load replaced completed no document: the engine still ends it with
+    // A load that another load replaced completed no document: WebKitGTK 2.50 still ends it with
     // FINISHED, and by then the view already names the new address.
     if (event == WEBKIT_LOAD_FINISHED && std::exchange(self->loadCancelled_, false)) return;
     const char* current = webkit_web_view_get_uri(view);
@@ -158,8 +158,9 @@ struct WebViewSignals {
     });
   }
 
-  // The first load after the engine's network process died fails with the engine's internal
-  // error; the page itself is fine. Such a load is tried once more before its error shows.
+  // In WebKitGTK 2.50 the first load after the engine's network process died fails with the
+  // engine's internal error (300); the page itself is fine. Such a load is tried once more
+  // before its error shows.
   static gboolean LoadFailed(WebKitWebView* view, WebKitLoadEvent, char* uri, GError* error, WebView* self) {
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
       self->loadCancelled_ = true;
@@ -337,8 +338,8 @@ void WebView::CallFunction(const std::string& body, const ScriptArguments& argum
   for (const auto& [name, value] : arguments.strings)
     g_variant_builder_add(&builder, "{sv}", name.c_str(), StringVariant(value));
   for (const auto& [name, list] : arguments.lists) {
-    // The engine takes no arrays as arguments: a list goes as an array-like object
-    // {length, "0", "1", ...}.
+    // WebKitGTK 2.50 takes no arrays as arguments of a function call: a list goes as an
+    // array-like object {length, "0", "1", ...}.
     GVariantBuilder items;
     g_variant_builder_init(&items, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&items, "{sv}", "length", g_variant_new_int32(static_cast<gint32>(list.size())));

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/CairoPtr.h"
+#include "platform/DialogResult.h"
 #include "platform/GObjectPtr.h"
-#include "platform/MessageBox.h"
 
 namespace platform {
 
@@ -121,9 +121,10 @@ struct WindowSignals {
     self->TakeFrame({event->x, event->y, event->width, event->height});
     return FALSE;
   }
-  // While the window manager takes a new window in, the window sits in a frame that has not been
-  // placed yet, and a configure event then reports that frame's first place (0, 0). Placing the
-  // frame afterwards tells the window nothing, so where it is is read again once it shows.
+  // GTK 3.24 under a reparenting window manager (openbox 3.6 in the tests): while the window
+  // manager takes a new window in, the window sits in a frame that has not been placed yet, and a
+  // configure event then reports that frame's first place (0, 0). Placing the frame afterwards
+  // tells the window nothing, so where it is is read again once it shows.
   static gboolean MapEvent(GtkWidget* widget, GdkEvent*, Window* self) {
     Rect frame = self->frame_;
     gdk_window_get_origin(gtk_widget_get_window(widget), &frame.x, &frame.y);
@@ -135,7 +136,8 @@ struct WindowSignals {
     return TRUE;  // the window object decides; GTK never destroys it on its own
   }
   static void Map(GtkWidget*, Window* self) {
-    // GTK sets the shapes of a window's X window anew while realizing and mapping it.
+    // GTK 3.24 sets the shapes of a window's X window anew while realizing and mapping it, so
+    // ours are applied again after it.
     self->ApplyShapes();
     self->OnMapped();
   }
@@ -203,10 +205,10 @@ void Window::Resize(int width, int height) {
   frame_.width = width;
   frame_.height = height;
   if (!gtk_window_get_resizable(window_.get())) {
-    // A window the user cannot resize takes its size request, not a resize.
+    // GTK 3.24 sizes a window the user cannot resize by its size request, not by a resize.
     gtk_widget_set_size_request(TopLevel(), width, height);
   } else {
-    // An undecorated window's size request would otherwise keep it from shrinking.
+    // In GTK 3.24 an undecorated window's size request would otherwise keep it from shrinking.
     gtk_widget_set_size_request(TopLevel(), -1, -1);
   }
   gtk_window_resize(window_.get(), width, height);

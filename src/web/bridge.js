@@ -16,7 +16,8 @@
   const methodName = 'JsCallClient';
 
   // Strings, numbers and booleans go as they are; anything else (null, undefined, objects,
-  // functions) goes as empty. A function would make the whole message undeliverable.
+  // functions) goes as empty. WebKitGTK 2.50 silently drops a whole message that holds a
+  // function.
   function portable(value) {
     const type = typeof value;
     return type === 'string' || type === 'number' || type === 'boolean' ? value : null;

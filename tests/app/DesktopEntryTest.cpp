@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "FileText.h"
+#include "platform/GObjectPtr.h"
 
 namespace fs = std::filesystem;
 
@@ -111,13 +112,14 @@ TEST_F(DesktopEntryTest, OddPathsSurviveTheExecLine) {
   ASSERT_EQ(app::EnsureDesktopEntry(executable, app::ExecutableBaseName(executable), desktop_.string()),
             app::DesktopEntryOutcome::Made);
   const fs::path entry = desktop_ / "run me.desktop";
-  GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+  const platform::GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(entry.c_str()));
   ASSERT_NE(info, nullptr) << ReadFile(entry);
-  EXPECT_STREQ(g_app_info_get_name(G_APP_INFO(info)), "run me");
+  EXPECT_STREQ(g_app_info_get_name(G_APP_INFO(info.get())), "run me");
 
-  GError* error = nullptr;
-  ASSERT_TRUE(g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error)) << (error ? error->message : "");
-  g_object_unref(info);
+  GError* failure = nullptr;
+  const bool launched = g_app_info_launch(G_APP_INFO(info.get()), nullptr, nullptr, &failure);
+  const platform::GErrorPtr error(failure);
+  ASSERT_TRUE(launched) << (error ? error->message : "");
   for (int i = 0; i < 200 && !fs::exists(record); ++i) g_usleep(20000);
   g_usleep(50000);
   EXPECT_EQ(ReadFile(record), executable.string());

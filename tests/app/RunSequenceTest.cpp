@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/CVorrelApp.h"
 #include "FileText.h"
+#include "app/CVorrelApp.h"
 #include "platform/MessageBox.h"
 
 namespace fs = std::filesystem;
