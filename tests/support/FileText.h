@@ -1,5 +1,5 @@
 #pragma once
-// A whole file as bytes, for the start-up tests.
+// A whole file as bytes in a string, for tests that compare or copy files.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
