@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(config.GetValue("global", "", nullptr) == nullptr);  // an empty key name is never stored
 
-  const bool read = config.ReadConfig();
+  const bool read = static_cast<bool>(config.ReadConfig());
   Check(read == !config.links.empty());
   CheckFits(config.title, 128);
   CheckFits(config.gameheader, 64);
