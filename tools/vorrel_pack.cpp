@@ -45,8 +45,8 @@ void Fail(const std::string& message) { std::fprintf(stderr, "vorrel-pack: %s\n"
 package::Result OpenClientPackage(package::PackageArchive& archive, const std::string& file) {
   const package::Result opened = archive.OpenFile(file);
   if (const auto message = app::StartupMessageFor(opened.failure)) {
-    std::fprintf(stderr, "vorrel-pack: %.*s: %.*s\n", static_cast<int>(message->caption.size()), message->caption.data(),
-                 static_cast<int>(message->text.size()), message->text.data());
+    const std::string caption(message->caption), text(message->text);
+    std::fprintf(stderr, "vorrel-pack: %s: %s\n", caption.c_str(), text.c_str());
   }
   return opened;
 }
@@ -329,7 +329,9 @@ int Check(const std::string& target) {
     };
   } else {
     if (!OpenPackage(target, archive)) return kExitFailed;
-    read = [&archive](const std::string& item, Bytes& bytes) { return static_cast<bool>(archive.ReadItem(item, bytes)); };
+    read = [&archive](const std::string& item, Bytes& bytes) {
+      return static_cast<bool>(archive.ReadItem(item, bytes));
+    };
   }
   int errors = 0;
   int warnings = 0;

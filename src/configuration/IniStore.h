@@ -29,7 +29,7 @@ class IniStore {
   std::vector<std::string_view> SectionNames() const;
 
   // Lines count from 1; CR, LF and CR LF each end one. The line of the section's first header;
-  // 0 when there is no such section, and for the unnamed one.
+  // 0 when there is no such section or no header names it (the unnamed section, unless "[]").
   int SectionLine(const char* section) const;
   // The line of the key's last occurrence (the one whose value counts); 0 when it is absent.
   int KeyLine(const char* section, const char* key) const;

@@ -326,7 +326,8 @@ Result LauncherConfig::ReadConfig() {
   return Failure::kNone;
 }
 
-package::Result LauncherConfig::LoadPackageImage(const std::string& name, std::unique_ptr<package::Image>& image) const {
+package::Result LauncherConfig::LoadPackageImage(const std::string& name,
+                                                 std::unique_ptr<package::Image>& image) const {
   return package::LoadPackageImage(archive, name, image);
 }
 
