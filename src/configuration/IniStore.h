@@ -36,8 +36,8 @@ class IniStore {
 
   struct KeyEntry {
     std::string_view name;  // as its last occurrence wrote it
-    const char* value;
-    int line;
+    const char* value = nullptr;
+    int line = 0;
   };
   // Every key of the section, in the store's order; none when there is no such section.
   std::vector<KeyEntry> Keys(const char* section) const;
