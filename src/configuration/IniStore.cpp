@@ -24,10 +24,11 @@ class Parser {
  public:
   explicit Parser(char* text) : at_(text) {}
 
+  // onSection(name, line) and onKey(key, value, line), with the line each starts on.
   template <typename OnSection, typename OnKey>
   void Run(OnSection onSection, OnKey onKey) {
     while (true) {
-      while (IsWhitespace(*at_)) ++at_;
+      while (IsWhitespace(*at_)) Step();
       if (*at_ == '\0') return;
       if (*at_ == ';' || *at_ == '#') {
         // A comment run is a series of comment lines, possibly with blank lines between
@@ -42,50 +43,60 @@ class Parser {
   }
 
  private:
+  // Every move goes through here, so the line count sees each line end before a zero byte
+  // can replace it. A CR counts only when no LF follows it.
+  void Step() {
+    if (*at_ == '\n' || (*at_ == '\r' && at_[1] != '\n')) ++line_;
+    ++at_;
+  }
+
   void SkipToLineEnd() {
-    while (*at_ != '\0' && !IsLineEnd(*at_)) ++at_;
+    while (*at_ != '\0' && !IsLineEnd(*at_)) Step();
   }
 
   // Leaves at_ on the line end (or the text's end) after the piece it cuts.
   template <typename OnSection>
   void ReadHeader(OnSection& onSection) {
-    ++at_;
-    while (IsWhitespace(*at_)) ++at_;
+    const int line = line_;
+    Step();
+    while (IsWhitespace(*at_)) Step();
     char* name = at_;
-    while (*at_ != '\0' && *at_ != ']' && !IsLineEnd(*at_)) ++at_;
+    while (*at_ != '\0' && *at_ != ']' && !IsLineEnd(*at_)) Step();
     if (*at_ != ']') return;  // no ']' on this line: not a header
     char* nameEnd = at_;
     while (nameEnd > name && IsWhitespace(nameEnd[-1])) --nameEnd;
-    ++at_;
+    Step();
     SkipToLineEnd();
     *nameEnd = '\0';
-    onSection(name);
+    onSection(name, line);
   }
 
   template <typename OnKey>
   void ReadKeyLine(OnKey& onKey) {
+    const int line = line_;
     char* key = at_;
-    while (*at_ != '\0' && *at_ != '=' && !IsLineEnd(*at_)) ++at_;
+    while (*at_ != '\0' && *at_ != '=' && !IsLineEnd(*at_)) Step();
     if (*at_ != '=' || at_ == key) {
       SkipToLineEnd();
       return;
     }
     char* keyEnd = at_;
     while (keyEnd > key && IsWhitespace(keyEnd[-1])) --keyEnd;
-    ++at_;
-    while (IsBlank(*at_)) ++at_;
+    Step();
+    while (IsBlank(*at_)) Step();
     char* value = at_;
     SkipToLineEnd();
     char* valueEnd = at_;
     while (valueEnd > value && IsWhitespace(valueEnd[-1])) --valueEnd;
     // The line end under valueEnd (if any) is consumed here, before it becomes a zero byte.
-    if (*at_ != '\0') ++at_;
+    if (*at_ != '\0') Step();
     *keyEnd = '\0';
     *valueEnd = '\0';
-    onKey(key, value);
+    onKey(key, value, line);
   }
 
   char* at_;
+  int line_ = 1;
 };
 
 }  // namespace
@@ -113,11 +124,15 @@ int IniStore::Load(const char* text, long long length) {
     if (size > 0) std::memcpy(copy.get(), text, size);
     copy[size] = '\0';
 
-    std::map<std::string_view, Keys, CaseInsensitiveLess> sections;
-    Keys* current = &sections[std::string_view()];
+    std::map<std::string_view, Section, CaseInsensitiveLess> sections;
+    Section* current = &sections[std::string_view()];
     Parser(copy.get())
-        .Run([&](const char* name) { current = &sections[name]; },
-             [&](const char* key, const char* value) { (*current)[key] = value; });
+        .Run(
+            [&](const char* name, int line) {
+              current = &sections[name];
+              if (current->line == 0) current->line = line;
+            },
+            [&](const char* key, const char* value, int line) { current->keys[key] = KeyEntry{key, value, line}; });
 
     text_ = std::move(copy);
     sections_ = std::move(sections);
@@ -134,13 +149,37 @@ std::vector<std::string_view> IniStore::SectionNames() const {
   return names;
 }
 
-const char* IniStore::GetValue(const char* section, const char* key, const char* defaultValue) const {
-  if (section == nullptr || key == nullptr) return defaultValue;
+const IniStore::KeyEntry* IniStore::FindKey(const char* section, const char* key) const {
+  if (section == nullptr || key == nullptr) return nullptr;
   const auto found = sections_.find(section);
-  if (found == sections_.end()) return defaultValue;
-  const auto value = found->second.find(key);
-  if (value == found->second.end()) return defaultValue;
-  return value->second;
+  if (found == sections_.end()) return nullptr;
+  const auto entry = found->second.keys.find(key);
+  return entry == found->second.keys.end() ? nullptr : &entry->second;
+}
+
+const char* IniStore::GetValue(const char* section, const char* key, const char* defaultValue) const {
+  const KeyEntry* entry = FindKey(section, key);
+  return entry != nullptr ? entry->value : defaultValue;
+}
+
+int IniStore::SectionLine(const char* section) const {
+  if (section == nullptr) return 0;
+  const auto found = sections_.find(section);
+  return found == sections_.end() ? 0 : found->second.line;
+}
+
+int IniStore::KeyLine(const char* section, const char* key) const {
+  const KeyEntry* entry = FindKey(section, key);
+  return entry != nullptr ? entry->line : 0;
+}
+
+std::vector<IniStore::KeyEntry> IniStore::Keys(const char* section) const {
+  std::vector<KeyEntry> keys;
+  if (section == nullptr) return keys;
+  const auto found = sections_.find(section);
+  if (found == sections_.end()) return keys;
+  for (const auto& key : found->second.keys) keys.push_back(key.second);
+  return keys;
 }
 
 }  // namespace configuration

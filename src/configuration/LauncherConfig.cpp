@@ -1,16 +1,16 @@
 #include "configuration/LauncherConfig.h"
 
 #include <climits>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "package/PackageImages.h"
-#include "platform/MessageBox.h"
 
 namespace configuration {
 
 namespace {
 
-constexpr const char* kStartupFailedCaption = "启动失败";
 constexpr const char* kGlobal = "global";
 
 // Widths of the text fields of [global], zero byte included.
@@ -28,8 +28,224 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 
 char LowerAscii(char byte) { return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + ('a' - 'A')) : byte; }
 
-// The number N of a section named exactly prefix followed by N in decimal (letter case
-// ignored, as the store does), or 0 when the name is no such section.
+// ---------------------------------------------------------------------------------------------
+// The table. Each key says what it is, its value when absent and the field it fills; counts of
+// numbered sections and unread keys fill none.
+
+template <typename Record>
+struct KeyBinding {
+  KeySchema schema;
+  int absentNumber = 0;
+  const char* absentText = "";
+  void (*storeNumber)(Record&, int) = nullptr;
+  void (*storeText)(Record&, std::string) = nullptr;
+};
+
+template <typename Member>
+struct MemberOf;
+template <typename Record, typename Field>
+struct MemberOf<Field Record::*> {
+  using RecordType = Record;
+  using FieldType = Field;
+};
+
+template <auto Member>
+constexpr auto NumberKey(const char* name, int absent = 0) {
+  using Record = typename MemberOf<decltype(Member)>::RecordType;
+  using Field = typename MemberOf<decltype(Member)>::FieldType;  // int, or a Colour
+  KeyBinding<Record> key{{name, KeyType::kNumber, 0}, absent};
+  key.storeNumber = [](Record& record, int value) { record.*Member = static_cast<Field>(value); };
+  return key;
+}
+
+template <auto Member>
+constexpr auto TextKey(const char* name, std::size_t width, const char* absent = "") {
+  using Record = typename MemberOf<decltype(Member)>::RecordType;
+  KeyBinding<Record> key{{name, KeyType::kText, width}, 0, absent};
+  key.storeText = [](Record& record, std::string value) { record.*Member = std::move(value); };
+  return key;
+}
+
+template <std::size_t Slot>
+constexpr KeyBinding<LauncherConfig> EdgeImageKey(const char* name) {
+  KeyBinding<LauncherConfig> key{{name, KeyType::kNumber, 0}, 9};
+  key.storeNumber = [](LauncherConfig& config, int value) { config.edgeImages[Slot] = value; };
+  return key;
+}
+
+constexpr KeyBinding<LauncherConfig> CountKey(const char* name) { return {{name, KeyType::kNumber, 0}}; }
+constexpr KeyBinding<LauncherConfig> UnreadKey(const char* name) { return {{name, KeyType::kUnread, 0}}; }
+
+using C = LauncherConfig;
+constexpr int kWhiteNumber = static_cast<int>(kWhite);
+
+constexpr KeyBinding<LauncherConfig> kGlobalKeys[] = {
+    TextKey<&C::gameheader>("gameheader", kShortText),
+    CountKey("linkCount"),
+    NumberKey<&C::left>("left"),
+    NumberKey<&C::right>("right"),
+    NumberKey<&C::top>("top"),
+    NumberKey<&C::bottom>("bottom"),
+    NumberKey<&C::topLeftImage>("topLeftImage"),
+    NumberKey<&C::topRightImage>("topRightImage"),
+    NumberKey<&C::bottomLeftImage>("bottomLeftImage"),
+    NumberKey<&C::bottomRight>("bottomRight"),
+    NumberKey<&C::topImage>("topImage"),
+    NumberKey<&C::leftImage>("leftImage"),
+    NumberKey<&C::htmlHeadHeight>("htmlHeadHeight"),
+    NumberKey<&C::minGameWidth>("minGameWidth", 800),
+    NumberKey<&C::minGameHeight>("minGameHeight", 600),
+    EdgeImageKey<EdgeTopLeft>("edgeImage1"),
+    EdgeImageKey<EdgeTop>("edgeImage2"),
+    EdgeImageKey<EdgeTopRight>("edgeImage3"),
+    EdgeImageKey<EdgeLeft>("edgeImage4"),
+    EdgeImageKey<EdgeRight>("edgeImage5"),
+    EdgeImageKey<EdgeBottomLeft>("edgeImage6"),
+    EdgeImageKey<EdgeBottom>("edgeImage7"),
+    EdgeImageKey<EdgeBottomRight>("edgeImage8"),
+    NumberKey<&C::titleColor>("titleColor", kWhiteNumber),
+    NumberKey<&C::loginCenterColor>("loginCenterColor", kWhiteNumber),
+    TextKey<&C::title>("title", kLongText),
+    TextKey<&C::firstUrl>("firstUrl", kLongText),
+    TextKey<&C::notityTitle>("notityTitle", kShortText),
+    TextKey<&C::notifyCloseTitle>("notifyCloseTitle", kShortText),
+    TextKey<&C::initname>("initname", kShortText),
+    TextKey<&C::from>("from", kShortText),
+    TextKey<&C::clearFlashTitle>("clearFlashTitle", kShortText),
+    TextKey<&C::clearFlashMsg>("clearFlashMsg", kLongText),
+    TextKey<&C::closeMsg>("closeMsg", kShortText),
+    TextKey<&C::versionUrl>("versionUrl", kLongText),
+    TextKey<&C::exeUrl>("exeUrl", kLongText),
+    TextKey<&C::server>("server", kShortText),
+    TextKey<&C::version>("version", kShortText),
+    NumberKey<&C::port>("port", 80),
+    CountKey("menuCount"),
+    NumberKey<&C::logx>("logx"),
+    NumberKey<&C::logy>("logy"),
+    NumberKey<&C::titlex>("titlex"),
+    NumberKey<&C::titley>("titley"),
+    NumberKey<&C::titleWidth>("titleWidth"),
+    NumberKey<&C::titleHeight>("titleHeight"),
+    NumberKey<&C::force>("force"),
+    CountKey("picCount"),
+    CountKey("gameButtonCount"),
+    UnreadKey("delay"),
+    UnreadKey("VoZaru"),
+};
+
+constexpr KeyBinding<LinkDef> kLinkKeys[] = {
+    TextKey<&LinkDef::url>("url", LinkDef::kUrlWidth, "_blank"),
+    NumberKey<&LinkDef::x>("x"),
+    NumberKey<&LinkDef::y>("y"),
+    NumberKey<&LinkDef::width>("width"),
+    NumberKey<&LinkDef::height>("height"),
+    NumberKey<&LinkDef::type>("type"),
+};
+
+constexpr KeyBinding<SpriteDef> kSpriteKeys[] = {
+    NumberKey<&SpriteDef::x>("x"),
+    NumberKey<&SpriteDef::y>("y"),
+    NumberKey<&SpriteDef::width>("width"),
+    NumberKey<&SpriteDef::height>("height"),
+    NumberKey<&SpriteDef::interval>("interval"),
+    NumberKey<&SpriteDef::count>("count"),
+};
+
+constexpr KeyBinding<GameButtonDef> kButtonKeys[] = {
+    NumberKey<&GameButtonDef::x>("x"),
+    NumberKey<&GameButtonDef::y>("y"),
+    NumberKey<&GameButtonDef::type>("type"),
+    NumberKey<&GameButtonDef::image>("image"),
+    NumberKey<&GameButtonDef::color>("color", kWhiteNumber),
+    NumberKey<&GameButtonDef::shortCut>("shortCut"),
+    TextKey<&GameButtonDef::title>("title", GameButtonDef::kTitleWidth),
+    TextKey<&GameButtonDef::url>("url", GameButtonDef::kUrlWidth),
+    TextKey<&GameButtonDef::tips>("tips", GameButtonDef::kTipsWidth),
+};
+
+constexpr KeyBinding<MenuDef> kMenuKeys[] = {
+    TextKey<&MenuDef::title>("title", MenuDef::kTitleWidth),
+    NumberKey<&MenuDef::type>("type"),
+    NumberKey<&MenuDef::shortCut>("shortCut"),
+};
+
+// The numbered sections [<prefix>N]: one record of `records` for each.
+template <typename Record>
+struct SectionBinding {
+  const char* prefix;
+  const char* countKey;
+  std::span<const KeyBinding<Record>> keys;
+  std::vector<Record> LauncherConfig::*records;
+};
+
+constexpr SectionBinding<LinkDef> kLinkSections{"link", "linkCount", kLinkKeys, &C::links};
+constexpr SectionBinding<SpriteDef> kSpriteSections{"gamePic", "picCount", kSpriteKeys, &C::sprites};
+constexpr SectionBinding<GameButtonDef> kButtonSections{"gamebutton", "gameButtonCount", kButtonKeys, &C::gameButtons};
+constexpr SectionBinding<MenuDef> kMenuSections{"menu", "menuCount", kMenuKeys, &C::menus};
+
+template <typename Record>
+std::vector<KeySchema> SchemaOf(std::span<const KeyBinding<Record>> keys) {
+  std::vector<KeySchema> schema;
+  for (const KeyBinding<Record>& key : keys) schema.push_back(key.schema);
+  return schema;
+}
+
+template <const auto& Sections>
+SectionSchema DescribeSections() {
+  return {Sections.prefix, Sections.countKey, SchemaOf(Sections.keys),
+          [](const LauncherConfig& config) { return (config.*Sections.records).size(); }};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading by the table.
+
+// An absent key gives the stated value, a present one its decimal conversion (so an empty
+// value gives 0).
+int Number(const IniStore& store, const char* section, const char* key, int absent) {
+  const char* value = store.GetValue(section, key, nullptr);
+  return value != nullptr ? ParseConfigInt(value) : absent;
+}
+
+template <typename Record>
+void ReadKeys(const IniStore& store, const char* section, std::span<const KeyBinding<Record>> keys, Record& record) {
+  for (const KeyBinding<Record>& key : keys) {
+    if (key.storeNumber != nullptr) {
+      key.storeNumber(record, Number(store, section, key.schema.name, key.absentNumber));
+    } else if (key.storeText != nullptr) {
+      key.storeText(record, FitField(store.GetValue(section, key.schema.name, key.absentText), key.schema.width));
+    }
+  }
+}
+
+int HighestSectionNumber(const IniStore& store, std::string_view prefix) {
+  int highest = 0;
+  for (std::string_view name : store.SectionNames()) {
+    const int number = SectionNumber(name, prefix);
+    if (number > highest) highest = number;
+  }
+  return highest;
+}
+
+// Reads as many records as the count asks for, at most kMaxSectionNumber.
+template <typename Record>
+void ReadSections(const IniStore& store, const SectionBinding<Record>& kind, LauncherConfig& config) {
+  int count = Number(store, kGlobal, kind.countKey, 0);
+  if (count < 1) return;
+  if (count > kMaxSectionNumber) count = kMaxSectionNumber;
+  std::vector<Record>& records = config.*kind.records;
+  // Numbers past the highest existing section only give records of defaults: append those
+  // without looking each one up.
+  const int highest = HighestSectionNumber(store, kind.prefix);
+  records.reserve(static_cast<std::size_t>(count));
+  for (int number = 1; number <= count && number <= highest; ++number) {
+    const std::string section = kind.prefix + std::to_string(number);
+    ReadKeys(store, section.c_str(), kind.keys, records.emplace_back());
+  }
+  records.resize(static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
 int SectionNumber(std::string_view name, std::string_view prefix) {
   if (name.size() <= prefix.size() || name.size() > prefix.size() + 5) return 0;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -44,8 +260,6 @@ int SectionNumber(std::string_view name, std::string_view prefix) {
   }
   return number <= kMaxSectionNumber ? number : 0;
 }
-
-}  // namespace
 
 int ParseConfigInt(const char* text) {
   if (text == nullptr) return 0;
@@ -79,149 +293,45 @@ std::string FitField(const char* text, std::size_t width) {
   return std::string(whole.substr(0, keep));
 }
 
-bool LauncherConfig::LoadFromPackage(const std::string& itemName) {
-  if (!archive.ReadItem(itemName, iniBytes_)) {
-    platform::ShowMessageBox("读取ini文件失败", kStartupFailedCaption, platform::MB_OK);
-    return false;
-  }
-  if (Load(reinterpret_cast<const char*>(iniBytes_.data()), static_cast<long long>(iniBytes_.size())) < 0) {
-    platform::ShowMessageBox("装载ini文件失败", kStartupFailedCaption, platform::MB_OK);
-    return false;
-  }
-  return true;
+Result LauncherConfig::LoadFromPackage(const std::string& itemName) {
+  if (!archive.ReadItem(itemName, iniBytes_)) return Failure::kItemUnreadable;
+  if (Load(reinterpret_cast<const char*>(iniBytes_.data()), static_cast<long long>(iniBytes_.size())) < 0)
+    return Failure::kTextUnloaded;
+  return Failure::kNone;
 }
 
-int LauncherConfig::Number(const char* section, const char* key, int absent) const {
-  const char* value = GetValue(section, key, nullptr);
-  return value != nullptr ? ParseConfigInt(value) : absent;
+const std::vector<SectionSchema>& LauncherConfig::Schema() {
+  static const std::vector<SectionSchema> schema = {
+      {kGlobal, nullptr, SchemaOf<LauncherConfig>(kGlobalKeys), nullptr},
+      DescribeSections<kLinkSections>(),
+      DescribeSections<kSpriteSections>(),
+      DescribeSections<kButtonSections>(),
+      DescribeSections<kMenuSections>(),
+  };
+  return schema;
 }
 
-std::string LauncherConfig::Text(const char* section, const char* key, std::size_t width, const char* absent) const {
-  return FitField(GetValue(section, key, absent), width);
-}
-
-int LauncherConfig::HighestSectionNumber(std::string_view prefix) const {
-  int highest = 0;
-  for (std::string_view name : SectionNames()) {
-    const int number = SectionNumber(name, prefix);
-    if (number > highest) highest = number;
-  }
-  return highest;
-}
-
-template <typename Record, typename ReadRecord>
-void LauncherConfig::ReadNumberedSections(const char* prefix, int count, std::vector<Record>& records,
-                                          ReadRecord readRecord) const {
-  if (count < 1) return;
-  if (count > kMaxSectionNumber) count = kMaxSectionNumber;
-  // Numbers past the highest existing section only give records of defaults: append those
-  // without looking each one up.
-  const int highest = HighestSectionNumber(prefix);
-  records.reserve(static_cast<std::size_t>(count));
-  for (int number = 1; number <= count && number <= highest; ++number) {
-    const std::string section = prefix + std::to_string(number);
-    readRecord(section.c_str(), records.emplace_back());
-  }
-  records.resize(static_cast<std::size_t>(count));
-}
-
-bool LauncherConfig::ReadConfig() {
+Result LauncherConfig::ReadConfig() {
   links.clear();
   menus.clear();
   sprites.clear();
   gameButtons.clear();
 
-  const char* g = kGlobal;
-  gameheader = Text(g, "gameheader", kShortText);
-  const int linkCount = Number(g, "linkCount", 0);
-  left = Number(g, "left", 0);
-  right = Number(g, "right", 0);
-  top = Number(g, "top", 0);
-  bottom = Number(g, "bottom", 0);
-  topLeftImage = Number(g, "topLeftImage", 0);
-  topRightImage = Number(g, "topRightImage", 0);
-  bottomLeftImage = Number(g, "bottomLeftImage", 0);
-  bottomRight = Number(g, "bottomRight", 0);
-  topImage = Number(g, "topImage", 0);
-  leftImage = Number(g, "leftImage", 0);
-  htmlHeadHeight = Number(g, "htmlHeadHeight", 0);
-  minGameWidth = Number(g, "minGameWidth", 800);
-  minGameHeight = Number(g, "minGameHeight", 600);
-  for (std::size_t i = 0; i < edgeImages.size(); ++i) {
-    const std::string key = "edgeImage" + std::to_string(i + 1);
-    edgeImages[i] = Number(g, key.c_str(), 9);
-  }
-  titleColor = static_cast<Colour>(Number(g, "titleColor", static_cast<int>(kWhite)));
-  loginCenterColor = static_cast<Colour>(Number(g, "loginCenterColor", static_cast<int>(kWhite)));
-  title = Text(g, "title", kLongText);
-  firstUrl = Text(g, "firstUrl", kLongText);
-  notityTitle = Text(g, "notityTitle", kShortText);
-  notifyCloseTitle = Text(g, "notifyCloseTitle", kShortText);
-  initname = Text(g, "initname", kShortText);
-  from = Text(g, "from", kShortText);
-  clearFlashTitle = Text(g, "clearFlashTitle", kShortText);
-  clearFlashMsg = Text(g, "clearFlashMsg", kLongText);
-  closeMsg = Text(g, "closeMsg", kShortText);
-  versionUrl = Text(g, "versionUrl", kLongText);
-  exeUrl = Text(g, "exeUrl", kLongText);
-  server = Text(g, "server", kShortText);
-  version = Text(g, "version", kShortText);
-  port = Number(g, "port", 80);
-  const int menuCount = Number(g, "menuCount", 0);
-  logx = Number(g, "logx", 0);
-  logy = Number(g, "logy", 0);
-  titlex = Number(g, "titlex", 0);
-  titley = Number(g, "titley", 0);
-  titleWidth = Number(g, "titleWidth", 0);
-  titleHeight = Number(g, "titleHeight", 0);
-  force = Number(g, "force", 0);
-
-  if (linkCount < 1) return false;
-
-  ReadNumberedSections("link", linkCount, links, [this](const char* s, LinkDef& link) {
-    link.url = Text(s, "url", LinkDef::kUrlWidth, "_blank");
-    link.x = Number(s, "x", 0);
-    link.y = Number(s, "y", 0);
-    link.width = Number(s, "width", 0);
-    link.height = Number(s, "height", 0);
-    link.type = Number(s, "type", 0);
-  });
-
-  ReadNumberedSections("menu", menuCount, menus, [this](const char* s, MenuDef& menu) {
-    menu.title = Text(s, "title", MenuDef::kTitleWidth);
-    menu.type = Number(s, "type", 0);
-    menu.shortCut = Number(s, "shortCut", 0);
-  });
-
-  ReadNumberedSections("gamePic", Number(g, "picCount", 0), sprites, [this](const char* s, SpriteDef& sprite) {
-    sprite.x = Number(s, "x", 0);
-    sprite.y = Number(s, "y", 0);
-    sprite.width = Number(s, "width", 0);
-    sprite.height = Number(s, "height", 0);
-    sprite.interval = Number(s, "interval", 0);
-    sprite.count = Number(s, "count", 0);
-  });
-
-  ReadNumberedSections("gamebutton", Number(g, "gameButtonCount", 0), gameButtons,
-                       [this](const char* s, GameButtonDef& button) {
-                         button.x = Number(s, "x", 0);
-                         button.y = Number(s, "y", 0);
-                         button.type = Number(s, "type", 0);
-                         button.image = Number(s, "image", 0);
-                         button.color = static_cast<Colour>(Number(s, "color", static_cast<int>(kWhite)));
-                         button.shortCut = Number(s, "shortCut", 0);
-                         button.title = Text(s, "title", GameButtonDef::kTitleWidth);
-                         button.url = Text(s, "url", GameButtonDef::kUrlWidth);
-                         button.tips = Text(s, "tips", GameButtonDef::kTipsWidth);
-                       });
-  return true;
+  ReadKeys<LauncherConfig>(*this, kGlobal, kGlobalKeys, *this);
+  if (Number(*this, kGlobal, kLinkSections.countKey, 0) < 1) return Failure::kNoLink;
+  ReadSections(*this, kLinkSections, *this);
+  ReadSections(*this, kSpriteSections, *this);
+  ReadSections(*this, kButtonSections, *this);
+  ReadSections(*this, kMenuSections, *this);
+  return Failure::kNone;
 }
 
-bool LauncherConfig::LoadPackageImage(const std::string& name, std::unique_ptr<package::Image>& image) const {
+package::Result LauncherConfig::LoadPackageImage(const std::string& name,
+                                                 std::unique_ptr<package::Image>& image) const {
   return package::LoadPackageImage(archive, name, image);
 }
 
-bool LauncherConfig::LoadPackageBitmap(const std::string& name, package::Bitmap& bitmap) const {
+package::Result LauncherConfig::LoadPackageBitmap(const std::string& name, package::Bitmap& bitmap) const {
   return package::LoadPackageBitmap(archive, name, bitmap);
 }
 

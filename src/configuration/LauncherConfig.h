@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "configuration/ConfigSchema.h"
+#include "configuration/ConfigResult.h"
 #include "configuration/IniStore.h"
 #include "package/Bitmap.h"
 #include "package/Image.h"
@@ -105,16 +107,20 @@ enum EdgeSlot : int {
 
 class LauncherConfig : public IniStore {
  public:
-  // Reads config/cg.txt (or the given item) from the open package into the store. Shows
-  // "读取ini文件失败" or "装载ini文件失败" (caption "启动失败") and returns false on failure.
-  bool LoadFromPackage(const std::string& itemName);
+  // Reads config/cg.txt (or the given item) from the open package into the store:
+  // kItemUnreadable when the item cannot be read, kTextUnloaded when the store cannot take it.
+  Result LoadFromPackage(const std::string& itemName);
 
-  // Fills every field from the store; false when fewer than one link is configured.
-  bool ReadConfig();
+  // Fills every field from the store by Schema(); kNoLink when fewer than one link is
+  // configured (the fields of [global] are filled even then).
+  Result ReadConfig();
+
+  // Every section kind ReadConfig reads, [global] first, with its keys.
+  static const std::vector<SectionSchema>& Schema();
 
   // The image loaders of the package (see package/PackageImages.h).
-  bool LoadPackageImage(const std::string& name, std::unique_ptr<package::Image>& image) const;
-  bool LoadPackageBitmap(const std::string& name, package::Bitmap& bitmap) const;
+  package::Result LoadPackageImage(const std::string& name, std::unique_ptr<package::Image>& image) const;
+  package::Result LoadPackageBitmap(const std::string& name, package::Bitmap& bitmap) const;
 
   // The sprite with the 1-based number, or null when it names none.
   const SpriteDef* Sprite(int number) const;
@@ -150,14 +156,6 @@ class LauncherConfig : public IniStore {
   std::array<int, 8> edgeImages{9, 9, 9, 9, 9, 9, 9, 9};
 
  private:
-  // A number of the section: an absent key gives the stated value, a present one its decimal
-  // conversion (so an empty value gives 0).
-  int Number(const char* section, const char* key, int absent) const;
-  std::string Text(const char* section, const char* key, std::size_t width, const char* absent = "") const;
-  int HighestSectionNumber(std::string_view prefix) const;
-  template <typename Record, typename ReadRecord>
-  void ReadNumberedSections(const char* prefix, int count, std::vector<Record>& records, ReadRecord readRecord) const;
-
   std::vector<std::uint8_t> iniBytes_;
 };
 
@@ -168,5 +166,9 @@ int ParseConfigInt(const char* text);
 // Cuts a text to a field of the given width: at most width - 1 bytes, and a UTF-8 character
 // that would be cut in two is left out whole.
 std::string FitField(const char* text, std::size_t width);
+
+// N when the section name is the prefix followed by N in decimal (letter case ignored, as the
+// store does; no leading zero; N up to kMaxSectionNumber), else 0.
+int SectionNumber(std::string_view name, std::string_view prefix);
 
 }  // namespace configuration

@@ -10,14 +10,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/MessageBox.h"
-#include "platform/ProcessPaths.h"
-
 namespace package {
 
 namespace {
-
-constexpr const char* kStartupCaption = "启动失败";
 
 // ---------------------------------------------------------------------------------------------
 // Reading header fields. Every read is bounds-checked: a header that points outside the file is
@@ -276,13 +271,11 @@ struct PackageArchive::State {
 PackageArchive::PackageArchive() = default;
 PackageArchive::~PackageArchive() = default;
 
-bool PackageArchive::Open() { return OpenFile(platform::ExecutablePath()); }
-
-bool PackageArchive::OpenFile(const std::string& path) {
+Result PackageArchive::OpenFile(const std::string& path) {
   state_.reset();
-  if (path.empty()) return false;
+  if (path.empty()) return Failure::kFileUnopened;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Failure::kFileUnopened;
   struct stat info {};
   auto state = std::make_unique<State>();
   if (fstat(fd, &info) == 0 && info.st_size > 0) {
@@ -291,47 +284,39 @@ bool PackageArchive::OpenFile(const std::string& path) {
   }
   // The mapping keeps the file's bytes reachable; the descriptor is no longer needed.
   ::close(fd);
-  if (state->mapping == MAP_FAILED) {
-    platform::ShowMessageBox("CreateMapFile fail", kStartupCaption, platform::MB_OK);
-    return false;
-  }
+  if (state->mapping == MAP_FAILED) return Failure::kFileUnmapped;
 
   const std::span<const std::uint8_t> file(static_cast<const std::uint8_t*>(state->mapping), state->mappingSize);
   const std::optional<std::size_t> imageEnd = FindExecutableImageEnd(file);
-  if (!imageEnd || *imageEnd >= file.size()) {
-    platform::ShowMessageBox("没有附加配置文件,请打包配置文件", kStartupCaption, platform::MB_OK);
-    return false;
-  }
-  if (!state->OpenArchive(file.data() + *imageEnd, file.size() - *imageEnd)) {
-    platform::ShowMessageBox("OpenZip失败", kStartupCaption, platform::MB_OK);
-    return false;
-  }
+  if (!imageEnd || *imageEnd >= file.size()) return Failure::kNothingAppended;
+  if (!state->OpenArchive(file.data() + *imageEnd, file.size() - *imageEnd)) return Failure::kArchiveUnreadable;
   state_ = std::move(state);
-  return true;
+  return Failure::kNone;
 }
 
-bool PackageArchive::OpenMemory(std::span<const std::uint8_t> archive) {
+Result PackageArchive::OpenMemory(std::span<const std::uint8_t> archive) {
   state_.reset();
   auto state = std::make_unique<State>();
-  if (archive.empty() || !state->OpenArchive(archive.data(), archive.size())) return false;
+  if (archive.empty() || !state->OpenArchive(archive.data(), archive.size())) return Failure::kArchiveUnreadable;
   state_ = std::move(state);
-  return true;
+  return Failure::kNone;
 }
 
 bool PackageArchive::IsOpen() const { return state_ != nullptr && state_->zip != nullptr; }
 
-bool PackageArchive::ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes) const {
+Result PackageArchive::ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes) const {
   bytes.clear();
-  if (!IsOpen() || name.empty() || name.back() == '/') return false;
+  if (!IsOpen() || name.empty() || name.back() == '/') return Failure::kItemUnreadable;
   unzFile zip = state_->zip;
-  if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return false;
+  if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return Failure::kItemUnreadable;
 
   unz_file_info64 info{};
-  if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-  if (!PlausibleMember(info, state_->stream.size)) return false;
+  if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+      !PlausibleMember(info, state_->stream.size))
+    return Failure::kItemUnreadable;
 
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(info.uncompressed_size));
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return Failure::kItemUnreadable;
   std::size_t done = 0;
   bool failed = false;
   while (done < buffer.size()) {
@@ -346,9 +331,9 @@ bool PackageArchive::ReadItem(const std::string& name, std::vector<std::uint8_t>
   }
   // Closing checks the CRC once the whole member has been read.
   const int closed = unzCloseCurrentFile(zip);
-  if (failed || done != buffer.size() || closed != UNZ_OK) return false;
+  if (failed || done != buffer.size() || closed != UNZ_OK) return Failure::kItemUnreadable;
   bytes = std::move(buffer);
-  return true;
+  return Failure::kNone;
 }
 
 std::vector<std::string> PackageArchive::ItemNames() const {

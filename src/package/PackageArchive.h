@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "package/PackageResult.h"
+
 namespace package {
 
 // Where the executable image ends inside the file's bytes (ELF or PE): the package starts
@@ -23,19 +25,17 @@ class PackageArchive {
   PackageArchive(const PackageArchive&) = delete;
   PackageArchive& operator=(const PackageArchive&) = delete;
 
-  // Opens the package of the running executable. Shows its own message (caption "启动失败")
-  // for the failures the user must know about.
-  bool Open();
-  // The same for any packaged executable (the packer, tests).
-  bool OpenFile(const std::string& path);
+  // Opens the package appended to the executable at `path` (the running client's own file, a
+  // client the packer wrote, a test's copy).
+  Result OpenFile(const std::string& path);
   // Opens a ZIP archive held in memory that the caller keeps alive (fuzzing, tests).
-  bool OpenMemory(std::span<const std::uint8_t> archive);
+  Result OpenMemory(std::span<const std::uint8_t> archive);
 
   bool IsOpen() const;
 
-  // The item's bytes, exactly its uncompressed size; false when there is no item of that exact
-  // name (letter case counts) or when it cannot be extracted whole. Shows no message.
-  bool ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes) const;
+  // The item's bytes, exactly its uncompressed size; kItemUnreadable when there is no item of
+  // that exact name (letter case counts) or when it cannot be extracted whole.
+  Result ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes) const;
 
   // Names of all items, directory entries included, in archive order.
   std::vector<std::string> ItemNames() const;

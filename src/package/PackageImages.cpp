@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "package/PackageArchive.h"
-#include "platform/MessageBox.h"
 
 namespace package {
 
 namespace {
-
-void ShowImageReadFailure() { platform::ShowMessageBox("读取图片失败", "启动失败", platform::MB_OK); }
 
 // libpng reports every fault through these; nothing is printed and decoding simply fails.
 struct PngSource {
@@ -94,40 +91,34 @@ bool DecodeWithLibpng(png_structp png, png_infop info, DecodeJob& job) {
 
 }  // namespace
 
-bool DecodePngBitmap(const std::uint8_t* bytes, std::size_t size, Bitmap& bitmap) {
-  if (bytes == nullptr || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return false;
+Result DecodePngBitmap(const std::uint8_t* bytes, std::size_t size, Bitmap& bitmap) {
+  if (bytes == nullptr || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return Failure::kImageUndecodable;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, AbortDecoding, IgnoreWarning);
-  if (png == nullptr) return false;
+  if (png == nullptr) return Failure::kImageUndecodable;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    return false;
+    return Failure::kImageUndecodable;
   }
   DecodeJob job;
   job.source = PngSource{bytes, size, 0};
   const bool decoded = DecodeWithLibpng(png, info, job);
   png_destroy_read_struct(&png, &info, nullptr);
-  if (!decoded) return false;
+  if (!decoded) return Failure::kImageUndecodable;
   bitmap = std::move(job.bitmap);
-  return true;
+  return Failure::kNone;
 }
 
-bool LoadPackageImage(const PackageArchive& archive, const std::string& name, std::unique_ptr<Image>& image) {
+Result LoadPackageImage(const PackageArchive& archive, const std::string& name, std::unique_ptr<Image>& image) {
   std::vector<std::uint8_t> bytes;
-  if (!archive.ReadItem(name, bytes)) {
-    ShowImageReadFailure();
-    return false;
-  }
+  if (const Result read = archive.ReadItem(name, bytes); !read) return read;
   image = std::make_unique<Image>(Image::FromPng(bytes));
-  return true;
+  return Failure::kNone;
 }
 
-bool LoadPackageBitmap(const PackageArchive& archive, const std::string& name, Bitmap& bitmap) {
+Result LoadPackageBitmap(const PackageArchive& archive, const std::string& name, Bitmap& bitmap) {
   std::vector<std::uint8_t> bytes;
-  if (!archive.ReadItem(name, bytes)) {
-    ShowImageReadFailure();
-    return false;
-  }
+  if (const Result read = archive.ReadItem(name, bytes); !read) return read;
   return DecodePngBitmap(bytes.data(), bytes.size(), bitmap);
 }
 

@@ -145,5 +145,77 @@ TEST(IniStore, KeepsItsOwnCopyOfExactlyTheGivenBytes) {
   EXPECT_STREQ(store.GetValue("g", "k", nullptr), "12");
 }
 
+// Where the text put things: lines count from 1, and CR, LF and CR LF each end one line.
+struct Position {
+  const char* section;
+  const char* key;  // nullptr: the section's header
+  int line;         // 0: absent
+};
+
+struct PositionCase {
+  const char* name;
+  std::string text;
+  std::vector<Position> positions;
+};
+
+void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
+
+const std::vector<PositionCase>& PositionCases() {
+  static const std::vector<PositionCase> cases = {
+      {"LineFeeds", "[g]\na=1\n\nb=2\n", {{"g", nullptr, 1}, {"g", "a", 2}, {"g", "b", 4}}},
+      {"CarriageReturns", "[g]\ra=1\r\rb=2\r", {{"g", nullptr, 1}, {"g", "a", 2}, {"g", "b", 4}}},
+      {"CarriageReturnLineFeeds", "[g]\r\na=1\r\n\r\nb=2\r\n", {{"g", nullptr, 1}, {"g", "a", 2}, {"g", "b", 4}}},
+      {"MixedLineEnds", "[g]\r\n\ra=1\n\r\nb=2", {{"g", "a", 3}, {"g", "b", 5}}},
+      // The line end under a trimmed or empty value becomes a zero byte: it still counts.
+      {"LineEndsUnderValues", "[g]\r\na= \r\nb=\r\nc=3", {{"g", "a", 2}, {"g", "b", 3}, {"g", "c", 4}}},
+      {"CommentsBlankAndBrokenLinesCount",
+       "; c\n\n# d\n[g]\njunk\n[broken\n  k = v\n",
+       {{"g", nullptr, 4}, {"g", "k", 7}}},
+      {"RepeatedKeyStandsWhereItsLastValueDoes", "[g]\nk=1\nx=0\nK=2\n", {{"g", "k", 4}}},
+      {"RepeatedSectionStandsAtItsFirstHeader", "[g]\na=1\n[h]\n[G]\nb=2\n", {{"g", nullptr, 1}, {"G", "b", 5}}},
+      {"HeaderNameOnTheNextLineStandsAtItsBracket", "x=0\n[\n g]\nk=1\n", {{"g", nullptr, 2}, {"g", "k", 4}}},
+      {"BomBeforeHeaderLeavesKeysUnnamed",
+       "\xEF\xBB\xBF[global]\nlinkCount=2\n",
+       {{"global", nullptr, 0}, {"", "linkCount", 2}, {"", nullptr, 0}}},
+      {"ZeroByteEndsText", Bytes("[g]\na=1\0\nb=2\n"), {{"g", "a", 2}, {"g", "b", 0}}},
+      {"AbsentNamesHaveNoLine", "[g]\na=1\n", {{"h", nullptr, 0}, {"h", "a", 0}, {"g", "b", 0}}},
+  };
+  return cases;
+}
+
+class IniPositions : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(IniPositions, KeepsTheLineOfEachHeaderAndKey) {
+  const PositionCase& c = GetParam();
+  IniStore store;
+  ASSERT_GE(store.Load(c.text.data(), static_cast<long long>(c.text.size())), 0);
+  for (const Position& where : c.positions) {
+    SCOPED_TRACE(std::string("[") + where.section + "] " + (where.key != nullptr ? where.key : "(header)"));
+    EXPECT_EQ(where.key != nullptr ? store.KeyLine(where.section, where.key) : store.SectionLine(where.section),
+              where.line);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniPositions, ::testing::ValuesIn(PositionCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniStore, KeysListsEachKeyOnceAsItsLastOccurrenceWroteIt) {
+  const std::string text = "[g]\nb=2\nA=1\n[h]\nc=0\n[G]\na = 3\n";
+  IniStore store;
+  ASSERT_GE(store.Load(text.data(), static_cast<long long>(text.size())), 0);
+  const std::vector<IniStore::KeyEntry> keys = store.Keys("G");
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].name, "a");
+  EXPECT_STREQ(keys[0].value, "3");
+  EXPECT_EQ(keys[0].line, 7);
+  EXPECT_EQ(keys[1].name, "b");
+  EXPECT_STREQ(keys[1].value, "2");
+  EXPECT_EQ(keys[1].line, 2);
+  EXPECT_TRUE(store.Keys("missing").empty());
+  EXPECT_TRUE(store.Keys(nullptr).empty());
+  EXPECT_EQ(store.SectionLine(nullptr), 0);
+  EXPECT_EQ(store.KeyLine("g", nullptr), 0);
+}
+
 }  // namespace
 }  // namespace configuration

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
-
 namespace configuration {
 namespace {
 
 // Loads the text into the store and reads the model from it.
-bool ReadFrom(LauncherConfig& config, const std::string& text) {
+Result ReadFrom(LauncherConfig& config, const std::string& text) {
   EXPECT_GE(config.Load(text.data(), static_cast<long long>(text.size())), 0);
   return config.ReadConfig();
 }
@@ -229,7 +227,7 @@ TEST(LauncherConfig, WithoutLinksReadingFailsButGlobalsAreFilled) {
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
     LauncherConfig config;
-    EXPECT_FALSE(ReadFrom(config, text));
+    EXPECT_EQ(ReadFrom(config, text).failure, Failure::kNoLink);
     EXPECT_TRUE(config.links.empty());
     EXPECT_TRUE(config.menus.empty());
     EXPECT_TRUE(config.sprites.empty());
@@ -271,19 +269,6 @@ TEST(LauncherConfig, HugeCountsStopAtTheLargestSectionNumber) {
   EXPECT_EQ(config.menus.back().title, "last");
 }
 
-// Collects the message boxes shown while it lives.
-class MessageBoxRecorder {
- public:
-  MessageBoxRecorder() {
-    platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
-      shown.push_back(request);
-      return platform::IDOK;
-    });
-  }
-  ~MessageBoxRecorder() { platform::SetMessageBoxHandler({}); }
-  std::vector<platform::MessageBoxRequest> shown;
-};
-
 // A ZIP archive with kShippedLike as config/cg.txt, made once by Python's zipfile.
 const std::vector<std::uint8_t>& ShippedLikePackage() {
   static const std::vector<std::uint8_t> zip = [] {
@@ -303,11 +288,9 @@ const std::vector<std::uint8_t>& ShippedLikePackage() {
 
 TEST(LauncherConfig, LoadFromPackageReadsTheItem) {
   const std::vector<std::uint8_t>& zip = ShippedLikePackage();
-  MessageBoxRecorder boxes;
   LauncherConfig config;
   ASSERT_TRUE(config.archive.OpenMemory(zip));
   ASSERT_TRUE(config.LoadFromPackage("config/cg.txt"));
-  EXPECT_TRUE(boxes.shown.empty());
   ASSERT_TRUE(config.ReadConfig());
   EXPECT_EQ(config.title, "游戏客户端");
   EXPECT_EQ(config.links.size(), 3u);
@@ -315,15 +298,12 @@ TEST(LauncherConfig, LoadFromPackageReadsTheItem) {
 
 TEST(LauncherConfig, LoadFromPackageReportsMissingItem) {
   const std::vector<std::uint8_t>& zip = ShippedLikePackage();
-  MessageBoxRecorder boxes;
   LauncherConfig config;
   ASSERT_TRUE(config.archive.OpenMemory(zip));
-  EXPECT_FALSE(config.LoadFromPackage("config/CG.TXT")) << "item names are case-sensitive";
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "读取ini文件失败");
-  EXPECT_EQ(boxes.shown[0].caption, "启动失败");
-  EXPECT_EQ(boxes.shown[0].type, platform::MB_OK);
-  EXPECT_EQ(boxes.shown[0].owner, nullptr);
+  EXPECT_EQ(config.LoadFromPackage("config/CG.TXT").failure, Failure::kItemUnreadable)
+      << "item names are case-sensitive";
+  LauncherConfig unopened;
+  EXPECT_EQ(unopened.LoadFromPackage("config/cg.txt").failure, Failure::kItemUnreadable);
 }
 
 }  // namespace

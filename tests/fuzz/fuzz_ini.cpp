@@ -1,8 +1,9 @@
 // Arbitrary bytes as config/cg.txt: the store and the model must never read or write out of
-// bounds, and every text must fit its field.
+// bounds, every text must fit its field, and every key must be found again where it stood.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "configuration/LauncherConfig.h"
 
@@ -25,6 +26,16 @@ void CheckValue(const char* value) {
   }
 }
 
+// The lines of the text as the store counts them: up to the first zero byte, where CR, LF and
+// CR LF each end one.
+int LineCount(const std::uint8_t* data, std::size_t size) {
+  int lines = 1;
+  for (std::size_t i = 0; i < size && data[i] != 0; ++i) {
+    if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,7 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(config.GetValue("global", "", nullptr) == nullptr);  // an empty key name is never stored
 
-  const bool read = config.ReadConfig();
+  // Every key the store lists is found again by its name, on a line the text has.
+  const int lines = LineCount(data, size);
+  for (std::string_view name : config.SectionNames()) {
+    const std::string section(name);
+    const int header = config.SectionLine(section.c_str());
+    Check(header >= 0 && header <= lines && (section.empty() || header >= 1));
+    for (const IniStore::KeyEntry& key : config.Keys(section.c_str())) {
+      const std::string keyName(key.name);
+      Check(key.line >= 1 && key.line <= lines);
+      Check(config.GetValue(section.c_str(), keyName.c_str(), nullptr) == key.value);
+      Check(config.KeyLine(section.c_str(), keyName.c_str()) == key.line);
+    }
+  }
+
+  const bool read = static_cast<bool>(config.ReadConfig());
   Check(read == !config.links.empty());
   CheckFits(config.title, 128);
   CheckFits(config.gameheader, 64);

@@ -13,19 +13,16 @@
 namespace {
 
 using namespace package_test;
+using package::Failure;
 using package::FindExecutableImageEnd;
 using package::PackageArchive;
-
-const char* const kNothingAppended = "没有附加配置文件,请打包配置文件";
 
 // Opens `file` as a packaged executable and checks every item against `items`.
 void ExpectEveryItemReads(const Bytes& file, const Items& items, const TempDir& dir) {
   const auto path = dir / "client";
   WriteFile(path, file);
-  MessageRecorder messages;
   PackageArchive archive;
   ASSERT_TRUE(archive.OpenFile(path.string()));
-  EXPECT_TRUE(messages.Messages().empty());
   for (const auto& [name, content] : items) {
     Bytes read;
     EXPECT_TRUE(archive.ReadItem(name, read)) << name;
@@ -83,12 +80,12 @@ TEST(PackageArchive, NamesMatchExactlyLetterCaseIncluded) {
   ASSERT_TRUE(archive.OpenMemory(zip));
   Bytes bytes;
   for (const char* name : {"config/cg.txt", "config/logo.png", "CONFIG/CG.TXT", "config/CG.TXT ", "cg.txt", ""})
-    EXPECT_FALSE(archive.ReadItem(name, bytes)) << name;
+    EXPECT_EQ(archive.ReadItem(name, bytes).failure, Failure::kItemUnreadable) << name;
   EXPECT_TRUE(archive.ReadItem("config/CG.TXT", bytes));
   EXPECT_EQ(bytes, ToBytes("[global]\n"));
 }
 
-TEST(PackageArchive, OpenFailuresShowTheirMessage) {
+TEST(PackageArchive, OpenFailuresSayWhatFailed) {
   TempDir dir;
   const Bytes zip = ZipWithPython(dir, {{"config/cg.txt", ToBytes("[global]\n")}}, {});
   Bytes elfPointingOutside = Concat(RealElf(), zip);
@@ -100,39 +97,33 @@ TEST(PackageArchive, OpenFailuresShowTheirMessage) {
   struct Case {
     const char* what;
     Bytes file;
-    const char* message;  // nullptr: none
+    Failure failure;
   };
   const Case cases[] = {
-      {"elf with nothing appended", RealElf(), kNothingAppended},
-      {"pe with nothing appended", MinimalPe(), kNothingAppended},
-      {"pe whose last section runs past the end", Concat(MinimalPe(0x10000), zip), kNothingAppended},
-      {"elf whose section table lies outside", elfPointingOutside, kNothingAppended},
-      {"no executable at all", zip, kNothingAppended},
-      {"garbage appended", Concat(RealElf(), garbage), "OpenZip失败"},
-      {"truncated zip appended", Concat(MinimalPe(), Bytes(zip.begin(), zip.end() - 10)), "OpenZip失败"},
-      {"empty file", Bytes{}, "CreateMapFile fail"},
+      {"elf with nothing appended", RealElf(), Failure::kNothingAppended},
+      {"pe with nothing appended", MinimalPe(), Failure::kNothingAppended},
+      {"pe whose last section runs past the end", Concat(MinimalPe(0x10000), zip), Failure::kNothingAppended},
+      {"elf whose section table lies outside", elfPointingOutside, Failure::kNothingAppended},
+      {"no executable at all", zip, Failure::kNothingAppended},
+      {"garbage appended", Concat(RealElf(), garbage), Failure::kArchiveUnreadable},
+      {"truncated zip appended", Concat(MinimalPe(), Bytes(zip.begin(), zip.end() - 10)), Failure::kArchiveUnreadable},
+      {"empty file", Bytes{}, Failure::kFileUnmapped},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto path = dir / "client";
     WriteFile(path, c.file);
-    MessageRecorder messages;
     PackageArchive archive;
-    EXPECT_FALSE(archive.OpenFile(path.string()));
+    EXPECT_EQ(archive.OpenFile(path.string()).failure, c.failure);
     EXPECT_FALSE(archive.IsOpen());
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, c.message);
-    EXPECT_EQ(messages.Messages()[0].caption, "启动失败");
-    EXPECT_EQ(messages.Messages()[0].type, platform::MB_OK);
-    EXPECT_EQ(messages.Messages()[0].owner, nullptr);
     Bytes bytes;
     EXPECT_FALSE(archive.ReadItem("config/cg.txt", bytes));
   }
 
-  MessageRecorder messages;
   PackageArchive archive;
-  EXPECT_FALSE(archive.OpenFile((dir / "does-not-exist").string()));
-  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(archive.OpenFile((dir / "does-not-exist").string()).failure, Failure::kFileUnopened);
+  EXPECT_EQ(archive.OpenFile("").failure, Failure::kFileUnopened);
+  EXPECT_EQ(archive.OpenMemory({}).failure, Failure::kArchiveUnreadable);
 }
 
 // Hand-built ELF headers of both classes and byte orders.
@@ -260,25 +251,22 @@ TEST(PackageArchive, DamagedMemberGivesNoBytes) {
   }
 }
 
-// The real start-up path: the running executable itself. With nothing appended Open() says so;
-// a copy of this test program with a package appended opens it and reads its items.
+// The real start-up path: the running executable's own file, as the platform names it. With
+// nothing appended the open says so; a copy of this test program with a package appended
+// opens it and reads its items.
 TEST(PackageArchiveOpen, ReadsThePackageAppendedToTheRunningExecutable) {
   if (const char* expected = std::getenv("VORREL_EXPECT_PACKAGED_ITEM")) {
-    MessageRecorder messages;
     PackageArchive archive;
-    ASSERT_TRUE(archive.Open());
+    ASSERT_TRUE(archive.OpenFile(platform::ExecutablePath()));
     Bytes bytes;
     ASSERT_TRUE(archive.ReadItem("config/cg.txt", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
-    EXPECT_TRUE(messages.Messages().empty());
     return;
   }
 
   {
-    MessageRecorder messages;
     PackageArchive archive;
-    EXPECT_FALSE(archive.Open());
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{kNothingAppended});
+    EXPECT_EQ(archive.OpenFile(platform::ExecutablePath()).failure, Failure::kNothingAppended);
   }
 
   TempDir dir;

@@ -239,7 +239,6 @@ class PackagedImages : public ::testing::Test {
 };
 
 TEST_F(PackagedImages, BitmapsKeepTheirFormat) {
-  MessageRecorder messages;
   Bitmap style, logo, button;
   ASSERT_TRUE(package::LoadPackageBitmap(archive_, "config/style.png", style));
   EXPECT_EQ(style.Width(), 260);
@@ -252,41 +251,35 @@ TEST_F(PackagedImages, BitmapsKeepTheirFormat) {
   EXPECT_EQ(button.BitsPerPixel(), 8);
   EXPECT_EQ(button.Palette().size(), 5u);
   EXPECT_EQ(button.Row(1)[0], 2);
-  EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(PackagedImages, TextItemIsNoImage) {
-  MessageRecorder messages;
   Bitmap bitmap;
-  EXPECT_FALSE(package::LoadPackageBitmap(archive_, "config/notes.txt", bitmap));
+  EXPECT_EQ(package::LoadPackageBitmap(archive_, "config/notes.txt", bitmap).failure,
+            package::Failure::kImageUndecodable);
+  EXPECT_TRUE(bitmap.IsNull());
+  // The image loader still succeeds: the image itself says that it failed to decode.
   std::unique_ptr<Image> image;
   ASSERT_TRUE(package::LoadPackageImage(archive_, "config/notes.txt", image));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->GetStatus(), Image::DecodeStatus::Failed);
   EXPECT_EQ(image->Width(), 0);
   EXPECT_EQ(image->Height(), 0);
-  EXPECT_TRUE(messages.Messages().empty());
 
   ASSERT_TRUE(package::LoadPackageImage(archive_, "config/style.png", image));
   EXPECT_EQ(image->GetStatus(), Image::DecodeStatus::Ok);
   EXPECT_EQ(image->Width(), 260);
 }
 
-TEST_F(PackagedImages, MissingItemShowsOneMessagePerCall) {
-  MessageRecorder messages;
+TEST_F(PackagedImages, MissingItemIsUnreadable) {
   Bitmap bitmap;
   std::unique_ptr<Image> image;
-  EXPECT_FALSE(package::LoadPackageBitmap(archive_, "config/2_n.png", bitmap));
-  ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_FALSE(package::LoadPackageImage(archive_, "config/main1.png", image));
-  EXPECT_FALSE(package::LoadPackageBitmap(archive_, "config/STYLE.png", bitmap));
-  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"读取图片失败", "读取图片失败", "读取图片失败"}));
-  for (const auto& m : messages.Messages()) {
-    EXPECT_EQ(m.caption, "启动失败");
-    EXPECT_EQ(m.type, platform::MB_OK);
-    EXPECT_EQ(m.owner, nullptr);
-  }
+  EXPECT_EQ(package::LoadPackageBitmap(archive_, "config/2_n.png", bitmap).failure, package::Failure::kItemUnreadable);
+  EXPECT_EQ(package::LoadPackageImage(archive_, "config/main1.png", image).failure, package::Failure::kItemUnreadable);
+  EXPECT_EQ(package::LoadPackageBitmap(archive_, "config/STYLE.png", bitmap).failure,
+            package::Failure::kItemUnreadable);
   EXPECT_EQ(image, nullptr);
+  EXPECT_TRUE(bitmap.IsNull());
 }
 
 TEST_F(PackagedImages, CropSpriteCopiesTheRectangle) {
