@@ -51,7 +51,8 @@ bool CVorrelApp::InitInstance() {
   if (m_config.firstUrl.size() >= 3) return false;
 
   // What both windows are built from; it outlives them both.
-  const run::RunContext run{m_config, m_strExePath, m_strExeBaseName};
+  const run::RunContext run{m_config, m_strExePath, m_strExeBaseName,
+                            [](package::Failure failure) { EndRun(failure); }};
   // The engine keeps this executable's logins, and its pages come from the package.
   web::EnsureWebProfile(m_strExeBaseName, m_config.archive);
 

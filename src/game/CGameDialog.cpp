@@ -44,15 +44,6 @@ std::string CutToCharacters(const std::string& utf8, std::size_t count) {
   return utf8;
 }
 
-// A skin image missing from the package is told to the user in start-up's words; bytes that do
-// not decode fail quietly.
-bool LoadSkinBitmap(const configuration::LauncherConfig& config, const std::string& name, package::Bitmap& bitmap) {
-  const package::Result loaded = config.LoadPackageBitmap(name, bitmap);
-  if (loaded.failure == package::Failure::kItemUnreadable)
-    platform::ShowMessageBox("读取图片失败", "启动失败", platform::MB_OK);
-  return static_cast<bool>(loaded);
-}
-
 }  // namespace
 
 CGameDialog::CGameDialog(const run::RunContext& run)
@@ -88,7 +79,7 @@ bool CGameDialog::OnInitDialog() {
 
   // The frame pieces, cut once from the sheet.
   package::Bitmap sheet;
-  if (!LoadSkinBitmap(config, "config/style.png", sheet)) return false;
+  if (!m_run.LoadSkinBitmap("config/style.png", sheet)) return false;
   for (int slot = 0; slot < 8; ++slot) {
     const configuration::SpriteDef* sprite = config.Sprite(config.edgeImages[slot]);
     if (sprite == nullptr) continue;  // names no sprite: the slot stays without a piece
@@ -123,7 +114,7 @@ bool CGameDialog::OnInitDialog() {
 
   // The logo; it also serves as the window's and the tray's icon.
   package::Bitmap logo;
-  if (!LoadSkinBitmap(config, "config/logo.png", logo)) return false;
+  if (!m_run.LoadSkinBitmap("config/logo.png", logo)) return false;
   m_logo.reset(logo.CreateSurface());
   m_logoRect = {config.logx, config.logy, logo.Width(), logo.Height()};
   m_logoVisible = true;

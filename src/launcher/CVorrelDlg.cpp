@@ -6,19 +6,6 @@
 #include "launcher/GameUrlMarker.h"
 #include "platform/MessageBox.h"
 
-namespace {
-
-// A skin image missing from the package is told to the user in start-up's words; bytes that do
-// not decode fail quietly.
-bool LoadSkinBitmap(const configuration::LauncherConfig& config, const std::string& name, package::Bitmap& bitmap) {
-  const package::Result loaded = config.LoadPackageBitmap(name, bitmap);
-  if (loaded.failure == package::Failure::kItemUnreadable)
-    platform::ShowMessageBox("读取图片失败", "启动失败", platform::MB_OK);
-  return static_cast<bool>(loaded);
-}
-
-}  // namespace
-
 bool IsDialogKeyLeftAlone(const platform::InputEvent& event) {
   return event.kind == platform::InputEvent::Kind::KeyDown && (event.keyCode == 13 || event.keyCode == 27);
 }
@@ -52,7 +39,7 @@ bool CVorrelDlg::BuildLinks() {
     ++number;
     if (link.type >= configuration::kButtonLink && link.type <= configuration::kButtonCloseLauncher) {
       package::Bitmap normal;
-      if (!LoadSkinBitmap(config, prefix + "_n.png", normal)) return false;
+      if (!run_.LoadSkinBitmap(prefix + "_n.png", normal)) return false;
       auto button = std::make_unique<CxSkinButton>();
       button->SetTransparentColour(ColourKey());
       const platform::Rect rect{link.x, link.y, normal.Width(), normal.Height()};
@@ -60,7 +47,7 @@ bool CVorrelDlg::BuildLinks() {
                           kButtonIdBase + link.type))
         return false;
       package::Bitmap down;
-      if (!LoadSkinBitmap(config, prefix + "_d.png", down)) return false;  // the button goes with it
+      if (!run_.LoadSkinBitmap(prefix + "_d.png", down)) return false;  // the button goes with it
       button->AssignImages(std::move(normal), std::move(down), {}, {}, {}, {}, 0, 0, 0);
       button->SetLinkUrl(controls::ExpandUrlTemplate(link.url, encodedName));
       button->SetLinkType(static_cast<std::uint8_t>(link.type));
