@@ -2,11 +2,9 @@
 whose member is damaged, and a launcher page that never arrives."""
 import io
 import os
-import shutil
 import socket
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
@@ -14,17 +12,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 import vorrel_e2e as support  # noqa: E402
-from launcher_support import BINARY_DIR, LINKS, SKIN, TITLE, LauncherRun  # noqa: E402
-
-CLOSE_CAPTION = "^Star Harbor 星港$"  # initname
-SHOTS = os.path.join(tempfile.gettempdir(), "vorrel-fault-shots")
-os.makedirs(SHOTS, exist_ok=True)
-
-
-def game_window(display):
-    """The one window with the title once the launcher's two are gone, or None."""
-    windows = display.find_windows("^" + TITLE + "$")
-    return windows[0] if len(windows) == 1 and display.transient_for(windows[0]) is None else None
+from vorrel_e2e import BINARY_DIR, CLOSE_CAPTION, DEMO_SKIN, TITLE, WEB_AREA, link_of_type  # noqa: E402
 
 
 def read_only_command(directory, command):
@@ -46,51 +34,34 @@ class ReadOnlyDataDirectory(unittest.TestCase):
     quiet about it."""
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="vorrel-e2e-faults-")
-        self.home = os.path.join(self.work, "home")
-        self.data = os.path.join(self.home, ".local", "share")
+        self.sandbox = support.Sandbox("vorrel-e2e-faults-", desktop_folder=True)
+        self.addCleanup(self.sandbox.close)
+        self.data = os.path.join(self.sandbox.home, ".local", "share")
         os.makedirs(self.data)
-        os.makedirs(os.path.join(self.home, "Desktop"))
-        self.display = support.VirtualDisplay()
-        self.process = None
-
-    def tearDown(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.display.stop()
-        os.chmod(self.data, 0o755)
-        shutil.rmtree(self.work, ignore_errors=True)
+        self.sandbox.on_close(lambda: os.chmod(self.data, 0o755))
 
     def test_the_client_starts_and_plays_and_says_nothing_alarming(self):
-        d = self.display
+        d = self.sandbox.display
         command = read_only_command(self.data, [os.path.join(BINARY_DIR, "vorrel-demo")])
-        log_path = os.path.join(self.work, "stderr.txt")
+        log_path = os.path.join(self.sandbox.work, "stderr.txt")
         with open(log_path, "w") as log:
-            self.process = subprocess.Popen(command, env=d.environment(home=self.home), stdout=log, stderr=log)
-        d.wait_until(lambda: len(d.find_windows("^" + TITLE + "$")) == 2, "the launcher's two windows", 60)
-        background = [w for w in d.find_windows("^" + TITLE + "$") if d.transient_for(w) is None][0]
-        x, y, _, _ = d.geometry(background)
-        area = next(link for link in LINKS if link["type"] == 4)
-        # Server 2's card in the launcher page, clicked until the page has loaded and takes it.
-        deadline = time.monotonic() + 60
-        while len(d.find_windows("^" + TITLE + "$")) == 2 and time.monotonic() < deadline:
-            d.click(x + area["x"] + 530, y + area["y"] + 72)
-            time.sleep(2)
-        window = d.wait_until(lambda: game_window(d), "the game window", 60)
+            run = self.sandbox.start(command, output=log)
+        run.wait_for_launcher(60)
+        run.pick_server_two()
+        window = run.wait_for_game_window(60)
         x0, y0, _, _ = d.geometry(window)
         d.move_mouse(x0 + 640, y0 + 400)
         time.sleep(3)  # the game page loads
 
         # It plays: the page's "改标题" button reaches the client, which redraws its title.
-        before = support.Picture(d.screenshot(os.path.join(SHOTS, "readonly-before.png"))).region(x0 + 34, y0 + 5, 400, 18)
+        before = d.shot("readonly-before").region(x0 + 34, y0 + 5, 400, 18)
         d.click(x0 + 1064, y0 + 47)
         time.sleep(1)
-        after = support.Picture(d.screenshot(os.path.join(SHOTS, "readonly-title.png"))).region(x0 + 34, y0 + 5, 400, 18)
+        after = d.shot("readonly-title").region(x0 + 34, y0 + 5, 400, 18)
         self.assertGreater(sum(1 for a, b in zip(before, after) if support.colour_distance(a, b) > 30), 20,
                            "the title did not change")
         d.click(x0 + 1240, y0 + 47)  # the page's "退出"
-        self.assertEqual(self.process.wait(timeout=20), 0)
+        self.assertEqual(run.wait_for_exit(), 0)
 
         # Nothing kept, and nothing on stderr that would worry a user.
         self.assertEqual(os.listdir(self.data), [])
@@ -117,7 +88,7 @@ def damaged(package, item):
 
 def stored_demo_package(without=()):
     """The demo skin zipped with Python's zipfile, every item stored."""
-    return support.skin_package(SKIN, compression=zipfile.ZIP_STORED, without=without)
+    return support.skin_package(DEMO_SKIN, compression=zipfile.ZIP_STORED, without=without)
 
 
 class DamagedPackageMember(unittest.TestCase):
@@ -125,38 +96,24 @@ class DamagedPackageMember(unittest.TestCase):
     an item it cannot read, and starts nothing."""
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="vorrel-e2e-faults-")
-        self.home = os.path.join(self.work, "home")
-        os.makedirs(os.path.join(self.home, "Desktop"))
-        self.display = support.VirtualDisplay()
-
-    def tearDown(self):
-        self.display.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
+        self.sandbox = support.Sandbox("vorrel-e2e-faults-", desktop_folder=True)
+        self.addCleanup(self.sandbox.close)
 
     def message_box(self, name, package):
         """The start-up message of a client carrying the package: its pixels, after which OK
         ends the run with nothing else shown."""
-        client = support.client_with_package(os.path.join(BINARY_DIR, "vorrel"), package,
-                                             os.path.join(self.work, "apps", name))
-        d = self.display
-        process = subprocess.Popen([client], env=d.environment(home=self.home), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        try:
-            box = d.wait_for_window("^启动失败$")
-            time.sleep(0.7)
-            self.assertEqual(d.find_windows("^" + TITLE + "$"), [])
-            x, y, width, height = d.geometry(box)
-            picture = support.Picture(d.screenshot(os.path.join(SHOTS, "damaged-%s.png" % name)))
-            pixels = picture.region(x, y, width, height)
-            d.press_key(box, "Return")
-            self.assertEqual(process.wait(timeout=20), 0)
-            self.assertEqual(d.top_level_windows(), [])
-            self.assertEqual(os.listdir(os.path.join(self.home, "Desktop")), [])
-            return (width, height), pixels
-        finally:
-            if process.poll() is None:
-                process.kill()
+        d = self.sandbox.display
+        run = self.sandbox.start(self.sandbox.client(package, name))
+        box = d.wait_for_window("^启动失败$")
+        time.sleep(0.7)
+        self.assertEqual(d.windows_titled(TITLE), [])
+        x, y, width, height = d.geometry(box)
+        pixels = d.shot("damaged-%s" % name).region(x, y, width, height)
+        d.press_key(box, "Return")
+        self.assertEqual(run.wait_for_exit(), 0)
+        self.assertEqual(d.top_level_windows(), [])
+        self.assertEqual(os.listdir(os.path.join(self.sandbox.home, "Desktop")), [])
+        return (width, height), pixels
 
     def test_the_callers_message_for_a_damaged_image_and_a_damaged_configuration(self):
         intact = stored_demo_package()
@@ -201,46 +158,27 @@ class LauncherPageThatNeverLoads(unittest.TestCase):
     PLACEHOLDER = (230, 80, 20)
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="vorrel-e2e-faults-")
-        self.home = os.path.join(self.work, "home")
-        os.makedirs(self.home)
+        self.sandbox = support.Sandbox("vorrel-e2e-faults-", background=support.DESKTOP)
+        self.addCleanup(self.sandbox.close)
         self.server = SilentServer()
-        r, g, b = self.PLACEHOLDER
-        package = support.skin_package(SKIN, {
-            "loginCenterColor=3021327": "loginCenterColor=%d" % (r + g * 256 + b * 65536),
-            "loginCenterColor=16777215": "loginCenterColor=%d" % (r + g * 256 + b * 65536),
-            "url=pkg:///web/launcher.html": "url=http://127.0.0.1:%d/launcher.html" % self.server.port,
-        })
-        self.executable = support.client_with_package(os.path.join(BINARY_DIR, "vorrel"), package,
-                                                      os.path.join(self.work, "apps", "silent launcher"))
-        self.display = support.VirtualDisplay()
-        self.display.set_background("#3366cc")
-        self.display.move_mouse(5, 5)
-        self.run_ = None
-
-    def tearDown(self):
-        if self.run_ is not None:
-            self.run_.stop()
-        self.server.stop()
-        self.display.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
+        self.sandbox.on_close(self.server.stop)
+        package = support.skin_package(DEMO_SKIN, support.demo_changes(
+            launcher_url="http://127.0.0.1:%d/launcher.html" % self.server.port, placeholder=self.PLACEHOLDER))
+        self.executable = self.sandbox.client(package, "silent launcher")
+        self.sandbox.display.move_mouse(5, 5)
 
     def test_the_placeholder_stays_and_the_close_button_still_ends_the_run(self):
-        d = self.display
-        self.run_ = run = LauncherRun(d, self.executable, self.home)
+        d = self.sandbox.display
+        run = self.sandbox.start(self.executable).wait_for_launcher()
         d.wait_until(lambda: self.server.connections, "the launcher page's connection")
         time.sleep(5)
         picture = run.shot("never-loads")
-        area = next(link for link in LINKS if link["type"] == 4)
+        area = WEB_AREA
         for x, y in ((5, 5), (area["width"] // 2, area["height"] // 2), (area["width"] - 6, area["height"] - 6)):
             self.assertEqual(run.web_pixel(picture, x, y), self.PLACEHOLDER)
 
-        cx, cy = run.centre_of(next(link for link in LINKS if link["type"] == 3))
-        d.click(cx, cy)
-        box = d.wait_for_window(CLOSE_CAPTION)
-        d.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
-        d.key("shift+Tab")  # from Cancel, the default, to OK
-        d.key("Return")
+        d.click(*run.centre_of(link_of_type(3)))
+        d.answer_box(CLOSE_CAPTION, ok=True)
         self.assertEqual(run.wait_for_exit(), 0)
         self.assertEqual(d.top_level_windows(), [])
 

@@ -1,38 +1,20 @@
 """The game window of the real demo client as a user meets it, under its own X server with
 openbox and a tray (trayer): from the launcher page to the end of the run."""
-import configparser
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import vorrel_e2e as support  # noqa: E402
+from vorrel_e2e import BINARY_DIR, CLEAR_CAPTION, CLOSE_CAPTION, DEMO_SKIN, TITLE  # noqa: E402
 
-BINARY_DIR = os.environ.get("VORREL_BINARY_DIR", os.path.join(os.path.dirname(__file__), "../../build"))
-SOURCE_DIR = os.environ.get("VORREL_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "../.."))
-SKIN = os.path.join(SOURCE_DIR, "skins", "demo")
-TITLE = "Vorrel 演示 · Star Harbor 星港"
-CLOSE_CAPTION = "Star Harbor 星港"  # initname
-CLEAR_CAPTION = "清除缓存"  # clearFlashTitle
-SHEET = support.Picture(os.path.join(SKIN, "config", "style.png"), alpha=True)
-LOGO = support.Picture(os.path.join(SKIN, "config", "logo.png"), alpha=True)
-
-
-def demo_config():
-    parser = configparser.ConfigParser(strict=False, interpolation=None, comment_prefixes=(";",))
-    with open(os.path.join(SKIN, "config", "cg.txt"), encoding="utf-8-sig") as source:
-        parser.read_file(source)
-    return parser
-
-
-CONFIG = demo_config()
+CONFIG = support.DEMO_CONFIG
 GLOBAL = CONFIG["global"]
 MIN_WIDTH, MIN_HEIGHT = int(GLOBAL["minGameWidth"]), int(GLOBAL["minGameHeight"])
 STRIP = 27
+SHEET = support.demo_image("style.png")
+LOGO = support.demo_image("logo.png")
 
 
 def game_button(button_type):
@@ -45,70 +27,9 @@ def game_button(button_type):
     raise KeyError(button_type)
 
 
-class GameRun:
-    """The client started from a home folder; its launcher, then its game window."""
-
-    def __init__(self, display, executable, home, log):
-        self.display = display
-        self.process = subprocess.Popen([executable], env=display.environment(home=home), stdout=log,
-                                        stderr=subprocess.STDOUT)
-
-    def launcher_controls_origin(self):
-        d = self.display
-        d.wait_until(lambda: len(d.find_windows("^" + TITLE + "$")) == 2, "the launcher's two windows")
-        # The web area belongs to the companion window (the one transient for the other).
-        companion = [w for w in d.find_windows("^" + TITLE + "$") if d.transient_for(w) is not None][0]
-        x, y, _, _ = d.geometry(companion)
-        return x, y
-
-    def wait_for_game_window(self, timeout=120):
-        d = self.display
-        d.wait_until(lambda: len(d.find_windows("^" + TITLE + "$")) == 1 and d.transient_for(
-            d.find_windows("^" + TITLE + "$")[0]) is None and self._launcher_gone(), "the game window", timeout)
-        self.window = d.find_windows("^" + TITLE + "$")[0]
-        return self.window
-
-    def _launcher_gone(self):
-        # The launcher's two windows share the caption; one window left is the game's.
-        return len(self.display.find_windows("^" + TITLE + "$")) == 1
-
-    def geometry(self):
-        return self.display.geometry(self.window)
-
-    def wait_for_geometry(self, expected, what, timeout=15):
-        self.display.wait_until(lambda: self.geometry() == expected, "%s %s (now %s)" % (what, expected, self.geometry()),
-                                timeout)
-
-    def stop(self):
-        support.stop_process(self.process)
-
-
 def work_area(display):
     values = [int(v) for v in display.run(["xprop", "-root", "_NET_WORKAREA"]).split("=")[1].split(",")[:4]]
     return tuple(values)
-
-
-def answer_box(display, caption, ok):
-    """Answers the message box with that caption: OK, or Cancel (its default)."""
-    box = display.wait_for_window("^" + caption + "$")
-    display.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
-    time.sleep(0.3)
-    if ok:
-        display.key("shift+Tab")  # from Cancel, the default, to OK
-    display.key("Return")
-    display.wait_until(lambda: not display.find_windows("^" + caption + "$"), "the box to close")
-
-
-def press(display, window, key):
-    """A real key press (not a sent event) in the activated window."""
-    display.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
-    display.key(key)
-
-
-def shot(display, name):
-    path = os.path.join(tempfile.gettempdir(), "vorrel-game-%s.png" % name)
-    display.screenshot(path)
-    return support.Picture(path)
 
 
 def mouse_drag(display, start, end, steps=8):
@@ -128,42 +49,27 @@ class GameFromTheDemoLauncher(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="vorrel-e2e-game-")
-        cls.home = os.path.join(cls.work, "home")
-        os.makedirs(cls.home)
-        cls.recorder = support.DefaultHandlerRecorder(cls.home)
-        cls.display = support.VirtualDisplay(tray=True)
-        cls.display.set_background("#3366cc")
-        cls.log = open(os.path.join(cls.work, "client.log"), "w")
-        cls.run_ = GameRun(cls.display, os.path.join(BINARY_DIR, "vorrel-demo"), cls.home, cls.log)
+        cls.sandbox = support.Sandbox("vorrel-e2e-game-", tray=True, background=support.DESKTOP)
+        cls.addClassCleanup(cls.sandbox.close)
+        cls.display = cls.sandbox.display
+        cls.recorder = support.DefaultHandlerRecorder(cls.sandbox.home)
+        cls.run_ = cls.sandbox.start(os.path.join(BINARY_DIR, "vorrel-demo"), output=cls.sandbox.log("client.log"))
         try:
             cls.pick_a_server()
         except Exception:
-            shot(cls.display, "no-game-window")
-            cls.tearDownClass()
+            cls.display.shot("game-no-game-window")
             raise
 
     @classmethod
     def pick_a_server(cls):
-        x, y = cls.run_.launcher_controls_origin()
-        area = CONFIG["link6"]
-        # Once the launcher page has loaded, its list shows server 2's card here.
+        cls.run_.wait_for_launcher()
+        # Once the launcher page has loaded, its list shows server 2's card.
         time.sleep(3)
-        deadline = time.monotonic() + 60
-        while len(cls.display.find_windows("^" + TITLE + "$")) == 2 and time.monotonic() < deadline:
-            cls.display.click(x + int(area["x"]) + 530, y + int(area["y"]) + 72)
-            time.sleep(2)
+        cls.run_.pick_server_two()
         cls.run_.wait_for_game_window()
         cls.display.move_mouse(640, 400)
         # The game page has loaded once its dark sky shows below the strip.
-        cls.display.wait_until(lambda: sum(shot(cls.display, "loading").pixel(200, 500)) < 200, "the game page", 60)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.run_.stop()
-        cls.display.stop()
-        cls.log.close()
-        shutil.rmtree(cls.work, ignore_errors=True)
+        cls.display.wait_until(lambda: sum(cls.display.shot("game-loading").pixel(200, 500)) < 200, "the game page", 60)
 
     def button_centre(self, button_type):
         x, y, width, height, _ = game_button(button_type)
@@ -175,7 +81,7 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         d, run = self.display, self.run_
         area = work_area(d)
         self.assertEqual(run.geometry(), area)
-        picture = shot(d, "maximised")
+        picture = d.shot("game-maximised")
         x0, y0 = area[0], area[1]
         # The top edge piece stretched along the strip (nearest pixel), column 7 of 16.
         top = CONFIG["gamePic2"]
@@ -209,9 +115,9 @@ class GameFromTheDemoLauncher(unittest.TestCase):
                     max(0, (area[1] + area[3] - MIN_HEIGHT - area[1]) // 2), MIN_WIDTH, MIN_HEIGHT)
         run.wait_for_geometry(expected, "the first restore rectangle")
         # The page follows the new size: its dark sky fills the frame's inside.
-        d.wait_until(lambda: sum(shot(d, "restored").pixel(expected[0] + 500, expected[1] + 150)) < 200,
+        d.wait_until(lambda: sum(d.shot("game-restored").pixel(expected[0] + 500, expected[1] + 150)) < 200,
                      "the page to fill the restored window", 15)
-        picture = shot(d, "restored")
+        picture = d.shot("game-restored")
         # Framed now: the left border piece at x 0..2 of the window.
         left = CONFIG["gamePic4"]
         self.assertLessEqual(support.colour_distance(picture.pixel(expected[0] + 1, expected[1] + 300),
@@ -245,12 +151,12 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         d.move_mouse(x + 500, y + 12)
         d.run(["xdotool", "click", "--repeat", "2", "--delay", "60", "1"])
         run.wait_for_geometry(work_area(d), "the maximised window")
-        press(d, run.window, "F11")
+        d.press_key(run.window, "F11")
         run.wait_for_geometry((0, 0, d.width, d.height), "full screen")
-        picture = shot(d, "fullscreen")
+        picture = d.shot("game-fullscreen")
         r, g, b = picture.pixel(640, 10)  # the page, no title strip
         self.assertLess(r + g + b, 200)
-        press(d, run.window, "F11")
+        d.press_key(run.window, "F11")
         run.wait_for_geometry(work_area(d), "maximised again")
 
     def test_6_settings_menu_opens_under_its_button(self):
@@ -259,10 +165,10 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         left, bottom = bx - 14, by - 11 + 22
         d.move_mouse(bx, by)
         time.sleep(0.5)
-        before = shot(d, "before-menu")
+        before = d.shot("game-before-menu")
         d.click(bx, by)
         time.sleep(1)
-        picture = shot(d, "menu")
+        picture = d.shot("game-menu")
 
         def light(p, x, y):
             return all(c > 235 for c in p.pixel(x, y))
@@ -279,20 +185,20 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         d.key("Down")
         d.key("Return")
         run.wait_for_geometry((0, 0, d.width, d.height), "full screen from the menu")
-        press(d, run.window, "F11")
+        d.press_key(run.window, "F11")
         run.wait_for_geometry(work_area(d), "maximised again")
 
     def hide_and_find_icon(self):
         d, run = self.display, self.run_
-        press(d, run.window, "F9")
-        d.wait_until(lambda: not d.find_windows("^" + TITLE + "$"), "the window to hide")
+        d.press_key(run.window, "F9")
+        d.wait_until(lambda: not d.windows_titled(TITLE), "the window to hide")
         tray = [int(w) for w in d.run(["xdotool", "search", "--onlyvisible", "--class", "trayer"], check=False).split()]
         self.assertTrue(tray, "no tray")
         tx, ty, tw, th = d.geometry(tray[0])
 
         def icon_spots():
             # The icon is the logo: its light centre in the tray.
-            picture = shot(d, "tray")
+            picture = d.shot("game-tray")
             return [(x, y) for y in range(ty, ty + th) for x in range(tx, tx + tw)
                     if support.colour_distance(picture.pixel(x, y), LOGO.pixel(10, 10)[:3]) < 12]
         spots = d.wait_until(icon_spots, "the icon in the tray", 10)
@@ -302,7 +208,7 @@ class GameFromTheDemoLauncher(unittest.TestCase):
     def test_7_f9_hides_to_the_tray_and_a_click_on_the_icon_brings_it_back(self):
         d, run = self.display, self.run_
         d.click(*self.hide_and_find_icon())
-        d.wait_until(lambda: d.find_windows("^" + TITLE + "$"), "the window to come back")
+        d.wait_until(lambda: d.windows_titled(TITLE), "the window to come back")
         self.assertEqual(run.geometry(), work_area(d))
 
     def test_7b_the_icon_menu_dismissed_or_declined_brings_the_window_back(self):
@@ -310,27 +216,27 @@ class GameFromTheDemoLauncher(unittest.TestCase):
         d.click(*self.hide_and_find_icon(), button=3)
         time.sleep(1)
         d.key("Escape")
-        d.wait_until(lambda: d.find_windows("^" + TITLE + "$"), "the window after a dismissed menu")
+        d.wait_until(lambda: d.windows_titled(TITLE), "the window after a dismissed menu")
         d.click(*self.hide_and_find_icon(), button=3)
         time.sleep(1)
         d.key("Down")
         d.key("Return")  # "退出游戏", the close confirmation
-        answer_box(d, CLOSE_CAPTION, ok=False)
-        d.wait_until(lambda: d.find_windows("^" + TITLE + "$"), "the window after a declined close")
+        d.answer_box(CLOSE_CAPTION, ok=False)
+        d.wait_until(lambda: d.windows_titled(TITLE), "the window after a declined close")
         self.assertIsNone(run.process.poll())
         # The window manager's close (Alt+F4) asks too.
-        press(d, run.window, "alt+F4")
-        answer_box(d, CLOSE_CAPTION, ok=False)
+        d.press_key(run.window, "alt+F4")
+        d.answer_box(CLOSE_CAPTION, ok=False)
         self.assertIsNone(run.process.poll())
 
     def test_8_the_page_changes_the_title_and_the_pay_link(self):
         d, run = self.display, self.run_
         x0, y0, _, _ = run.geometry()
-        before = shot(d, "before-title").region(x0 + 34, y0 + 5, 400, 18)
+        before = d.shot("game-before-title").region(x0 + 34, y0 + 5, 400, 18)
         # The page's "改标题" and "充值 100 金币" buttons (right end of its bar, below the strip).
         d.click(x0 + 1064, y0 + 47)
         time.sleep(1)
-        after = shot(d, "title").region(x0 + 34, y0 + 5, 400, 18)
+        after = d.shot("game-title").region(x0 + 34, y0 + 5, 400, 18)
         changed = sum(1 for a, b in zip(before, after) if support.colour_distance(a, b) > 30)
         self.assertGreater(changed, 20, "the title did not change")
         d.click(x0 + 1155, y0 + 47)
@@ -365,31 +271,19 @@ class GameWithAProbePage(unittest.TestCase):
     """The demo skin whose launcher page goes straight to a probe page served on loopback."""
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="vorrel-e2e-game-")
-        self.home = os.path.join(self.work, "home")
-        os.makedirs(self.home)
-        pages = os.path.join(self.work, "pages")
+        self.sandbox = support.Sandbox("vorrel-e2e-game-")
+        self.addCleanup(self.sandbox.close)
+        self.display = self.sandbox.display
+        pages = os.path.join(self.sandbox.work, "pages")
         os.makedirs(pages)
-        self.server = support.LoopbackPageServer(pages)
+        self.server = self.sandbox.serve(pages)
         with open(os.path.join(pages, "probe.html"), "w") as out:
             out.write(PROBE_GAME)
         with open(os.path.join(pages, "launcher.html"), "w") as out:
             out.write(PROBE_LAUNCHER.replace("PROBE_URL", self.server.url("probe.html")))
-        package = support.skin_package(SKIN, {"url=pkg:///web/launcher.html": "url=" + self.server.url("launcher.html")})
-        self.executable = support.client_with_package(os.path.join(BINARY_DIR, "vorrel"), package,
-                                                      os.path.join(self.work, "apps", "probe game"))
-        self.display = support.VirtualDisplay()
-        self.log = open(os.path.join(self.work, "client.log"), "w")
-        self.runs = []
-
-    def tearDown(self):
-        for run in self.runs:
-            run.stop()
-        # The restarted client is no child of ours: it is ended through its own window.
-        self.display.stop()
-        self.server.stop()
-        self.log.close()
-        shutil.rmtree(self.work, ignore_errors=True)
+        package = support.skin_package(DEMO_SKIN, support.demo_changes(launcher_url=self.server.url("launcher.html")))
+        self.executable = self.sandbox.client(package, "probe game")
+        self.log = self.sandbox.log("client.log")
 
     def reports(self, kind):
         prefix = "/report?" + kind
@@ -397,8 +291,7 @@ class GameWithAProbePage(unittest.TestCase):
         return [urllib.parse.unquote(p[len("/report?"):]) for p in self.server.requests if p.startswith(prefix)]
 
     def start(self):
-        run = GameRun(self.display, self.executable, self.home, self.log)
-        self.runs.append(run)
+        run = self.sandbox.start(self.executable, output=self.log)
         count = len(self.reports("load"))
         self.display.wait_until(lambda: len(self.reports("load")) > count, "the probe page", 60)
         run.wait_for_game_window()
@@ -416,7 +309,7 @@ class GameWithAProbePage(unittest.TestCase):
         self.assertEqual(self.reports("call")[:2], ["call:2|%d,%d" % (x0 + 400, y0 + 300),
                                                     "call:3|%d,%d" % (x0 + 400, y0 + 300)])
         time.sleep(0.5)
-        picture = shot(d, "probe-right-click")
+        picture = d.shot("game-probe-right-click")
         # No menu of the engine's own: the page's colour all round the pointer.
         for dx, dy in ((5, 5), (40, 20), (80, 60), (20, 100)):
             self.assertLessEqual(support.colour_distance(picture.pixel(x0 + 400 + dx, y0 + 300 + dy), (20, 160, 90)), 6)
@@ -428,16 +321,16 @@ class GameWithAProbePage(unittest.TestCase):
         x0, y0, w, _ = run.geometry()
         target = (x0 + w + close[0] + 14, y0 + close[1] + 11)
         d.click(*target)
-        answer_box(d, CLOSE_CAPTION, ok=False)
+        d.answer_box(CLOSE_CAPTION, ok=False)
         time.sleep(0.5)
         self.assertIsNone(run.process.poll())
         # Enter and Escape close nothing.
-        press(d, run.window, "Return")
-        press(d, run.window, "Escape")
+        d.press_key(run.window, "Return")
+        d.press_key(run.window, "Escape")
         time.sleep(0.5)
-        self.assertFalse(d.find_windows("^" + CLOSE_CAPTION + "$"))
+        self.assertFalse(d.windows_titled(CLOSE_CAPTION))
         d.click(*target)
-        answer_box(d, CLOSE_CAPTION, ok=True)
+        d.answer_box(CLOSE_CAPTION, ok=True)
         self.assertEqual(run.process.wait(timeout=20), 0)
 
     def test_clearing_the_cache_keeps_the_cookie_and_restart_starts_a_new_process(self):
@@ -452,24 +345,25 @@ class GameWithAProbePage(unittest.TestCase):
         d.key("Down")
         d.key("Down")
         d.key("Return")  # the second entry: clear the cache
-        answer_box(d, CLEAR_CAPTION, ok=True)
+        d.answer_box(CLEAR_CAPTION, ok=True)
         time.sleep(1)
         self.assertIsNone(run.process.poll())
         d.click(*menu_at)
         time.sleep(0.7)
         d.key("Down")
         d.key("Return")  # the first entry: restart
-        answer_box(d, CLOSE_CAPTION, ok=True)
+        d.answer_box(CLOSE_CAPTION, ok=True)
         self.assertEqual(run.process.wait(timeout=20), 0)
         # A new process of the same executable comes up, and its page still has the cookie.
         d.wait_until(lambda: len(self.reports("load")) >= 2, "the restarted client's page", 60)
         self.assertEqual(self.reports("load")[1], "load:kept=yes")
+        # The restarted client is no child of ours: it is ended through its own window.
         window = d.wait_for_window("^" + TITLE + "$")
         x0, y0, w, _ = d.geometry(window)
         close = game_button(5)
         d.click(x0 + w + close[0] + 14, y0 + close[1] + 11)
-        answer_box(d, CLOSE_CAPTION, ok=True)
-        d.wait_until(lambda: not d.find_windows("^" + TITLE + "$"), "the restarted client to end")
+        d.answer_box(CLOSE_CAPTION, ok=True)
+        d.wait_until(lambda: not d.windows_titled(TITLE), "the restarted client to end")
 
 
 if __name__ == "__main__":

@@ -3,14 +3,12 @@ server with openbox and a compositor (per-pixel alpha)."""
 import os
 import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import vorrel_e2e as support  # noqa: E402
-from launcher_support import (BINARY_DIR, CLOSE_CAPTION, IMAGE, LINKS, TITLE, LauncherRun,  # noqa: E402
-                              check_shaped_like_the_image, matches_button)
+from vorrel_e2e import CLOSE_CAPTION, LINKS, TITLE, check_shaped_like_the_image, link_of_type, matches_button  # noqa: E402
 
 
 class LauncherOnCompositedScreen(unittest.TestCase):
@@ -18,30 +16,23 @@ class LauncherOnCompositedScreen(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="vorrel-e2e-launcher-")
-        cls.home = os.path.join(cls.work, "home")
-        os.makedirs(cls.home)
-        cls.recorder = support.DefaultHandlerRecorder(cls.home)
-        cls.display = support.VirtualDisplay(compositor=True)
-        cls.display.set_background("#3366cc")
-        executable = os.path.join(cls.work, "apps", "my game")
+        cls.sandbox = support.Sandbox("vorrel-e2e-launcher-", compositor=True, background=support.DESKTOP)
+        cls.addClassCleanup(cls.sandbox.close)
+        cls.display = cls.sandbox.display
+        cls.recorder = support.DefaultHandlerRecorder(cls.sandbox.home)
+        executable = os.path.join(cls.sandbox.work, "apps", "my game")
         os.makedirs(os.path.dirname(executable))
-        shutil.copy(os.path.join(BINARY_DIR, "vorrel-demo"), executable)
+        shutil.copy(os.path.join(support.BINARY_DIR, "vorrel-demo"), executable)
         cls.display.move_mouse(5, 5)
-        cls.run_ = LauncherRun(cls.display, executable, cls.home)
+        cls.run_ = cls.sandbox.start(executable).wait_for_launcher()
         cls.run_.wait_for_page()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.run_.stop()
-        cls.display.stop()
-        shutil.rmtree(cls.work, ignore_errors=True)
 
     def test_1_appears_centred_and_shaped_like_its_image(self):
         d, run = self.display, self.run_
         x, y, width, height = d.geometry(run.background)
-        self.assertEqual((width, height), (IMAGE.width, IMAGE.height))
-        self.assertEqual((x, y), ((d.width - IMAGE.width) // 2, (d.height - IMAGE.height) // 2))
+        image = support.launcher_image()
+        self.assertEqual((width, height), (image.width, image.height))
+        self.assertEqual((x, y), ((d.width - image.width) // 2, (d.height - image.height) // 2))
         self.assertEqual(d.geometry(run.companion), (x, y, width, height))
         self.assertEqual(d.transient_for(run.companion), run.background)
         check_shaped_like_the_image(self, run.shot("composited"), run)
@@ -83,8 +74,7 @@ class LauncherOnCompositedScreen(unittest.TestCase):
 
     def test_4_enter_escape_and_a_release_off_the_close_button_close_nothing(self):
         d, run = self.display, self.run_
-        close = next(link for link in LINKS if link["type"] == 3)
-        cx, cy = run.centre_of(close)
+        cx, cy = run.centre_of(link_of_type(3))
         d.move_mouse(cx, cy)
         d.mouse_down()
         d.move_mouse(cx - 200, cy + 150)
@@ -92,26 +82,23 @@ class LauncherOnCompositedScreen(unittest.TestCase):
         d.key("Return")
         d.key("Escape")
         time.sleep(1.5)
-        self.assertEqual(d.find_windows(CLOSE_CAPTION), [])
+        self.assertEqual(d.windows_titled(CLOSE_CAPTION), [])
         self.assertIsNone(run.process.poll())
-        self.assertEqual(len(d.find_windows("^" + TITLE + "$")), 2)
+        self.assertEqual(len(d.windows_titled(TITLE)), 2)
 
     def test_5_close_button_cancelled_keeps_the_launcher(self):
         d, run = self.display, self.run_
-        d.click(*run.centre_of(next(link for link in LINKS if link["type"] == 3)))
-        box = d.wait_for_window(CLOSE_CAPTION)
-        d.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
-        d.key("Return")  # Cancel is the default
-        d.wait_until(lambda: not d.find_windows(CLOSE_CAPTION), "the confirmation to close")
+        d.click(*run.centre_of(link_of_type(3)))
+        d.answer_box(CLOSE_CAPTION, ok=False)
         time.sleep(0.5)
         self.assertIsNone(run.process.poll())
-        self.assertEqual(len(d.find_windows("^" + TITLE + "$")), 2)
+        self.assertEqual(len(d.windows_titled(TITLE)), 2)
 
     def test_6_minimise_iconifies_both_windows(self):
         d, run = self.display, self.run_
-        d.click(*run.centre_of(next(link for link in LINKS if link["type"] == 2)))
+        d.click(*run.centre_of(link_of_type(2)))
         d.wait_until(lambda: d.is_iconified(run.background) and d.is_iconified(run.companion), "both iconified")
-        d.run(["xdotool", "windowactivate", "--sync", str(run.background)], check=False)
+        d.activate(run.background)
         d.wait_until(lambda: not d.is_iconified(run.background) and not d.is_iconified(run.companion),
                      "both restored")
         d.move_mouse(5, 5)
@@ -135,11 +122,8 @@ class LauncherOnCompositedScreen(unittest.TestCase):
 
     def test_8_close_confirmed_ends_the_process_without_a_game_window(self):
         d, run = self.display, self.run_
-        d.click(*run.centre_of(next(link for link in LINKS if link["type"] == 3)))
-        box = d.wait_for_window(CLOSE_CAPTION)
-        d.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
-        d.key("shift+Tab")  # from Cancel to OK
-        d.key("Return")
+        d.click(*run.centre_of(link_of_type(3)))
+        d.answer_box(CLOSE_CAPTION, ok=True)
         self.assertEqual(run.wait_for_exit(), 0)
         self.assertEqual(d.top_level_windows(), [])
 

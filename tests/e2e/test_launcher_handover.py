@@ -2,40 +2,27 @@
 compositor it keeps its outline with a shape mask and shows the placeholder colour while its
 page loads."""
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import vorrel_e2e as support  # noqa: E402
-from launcher_support import (BINARY_DIR, LINKS, SKIN, TITLE, LauncherRun, check_shaped_like_the_image)  # noqa: E402
+from vorrel_e2e import SERVER_TWO_CARD, WEB_AREA, check_shaped_like_the_image  # noqa: E402
 
 
 class LauncherHandsOverTheGameAddress(unittest.TestCase):
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="vorrel-e2e-launcher-")
-        self.home = os.path.join(self.work, "home")
-        os.makedirs(self.home)
-        self.display = support.VirtualDisplay(compositor=True)
-        self.display.set_background("#3366cc")
-        self.display.move_mouse(5, 5)
-        self.run_ = None
-
-    def tearDown(self):
-        if self.run_ is not None:
-            self.run_.stop()
-        self.display.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
+        self.sandbox = support.Sandbox("vorrel-e2e-launcher-", compositor=True, background=support.DESKTOP)
+        self.addCleanup(self.sandbox.close)
+        self.sandbox.display.move_mouse(5, 5)
 
     def test_picking_a_server_closes_the_launcher(self):
-        d = self.display
-        self.run_ = run = LauncherRun(d, os.path.join(BINARY_DIR, "vorrel-demo"), self.home)
+        d = self.sandbox.display
+        run = self.sandbox.start(os.path.join(support.BINARY_DIR, "vorrel-demo")).wait_for_launcher()
         run.wait_for_page()
-        area = next(link for link in LINKS if link["type"] == 4)
         # The card of server 2 in the page's list.
-        d.click(*run.screen_point(area["x"] + 530, area["y"] + 72))
+        d.click(*run.web_point(*SERVER_TWO_CARD))
         # The game window carries the same title: it is the launcher's own window that must go.
         launcher = run.background
         d.wait_until(lambda: launcher not in d.top_level_windows(), "the launcher to close")
@@ -55,38 +42,22 @@ class LauncherWithoutCompositor(unittest.TestCase):
     PLACEHOLDER = (230, 80, 20)
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="vorrel-e2e-launcher-")
-        self.home = os.path.join(self.work, "home")
-        os.makedirs(self.home)
-        self.server = support.LoopbackPageServer(os.path.join(SKIN, "web"), held=("launcher.html",))
-        r, g, b = self.PLACEHOLDER
-        package = support.skin_package(SKIN, {
-            "loginCenterColor=3021327": "loginCenterColor=%d" % (r + g * 256 + b * 65536),
-            "loginCenterColor=16777215": "loginCenterColor=%d" % (r + g * 256 + b * 65536),
-            "url=pkg:///web/launcher.html": "url=" + self.server.url("launcher.html"),
-        })
-        self.executable = support.client_with_package(os.path.join(BINARY_DIR, "vorrel"), package,
-                                                      os.path.join(self.work, "apps", "vorrel-shape"))
-        self.display = support.VirtualDisplay(compositor=False)
-        self.display.set_background("#3366cc")
-        self.display.move_mouse(5, 5)
-        self.run_ = None
-
-    def tearDown(self):
-        if self.run_ is not None:
-            self.run_.stop()
-        self.server.stop()
-        self.display.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
+        self.sandbox = support.Sandbox("vorrel-e2e-launcher-", compositor=False, background=support.DESKTOP)
+        self.addCleanup(self.sandbox.close)
+        self.server = self.sandbox.serve(os.path.join(support.DEMO_SKIN, "web"), held=("launcher.html",))
+        package = support.skin_package(support.DEMO_SKIN, support.demo_changes(
+            launcher_url=self.server.url("launcher.html"), placeholder=self.PLACEHOLDER))
+        self.executable = self.sandbox.client(package, "vorrel-shape")
+        self.sandbox.display.move_mouse(5, 5)
 
     def test_shape_mask_and_placeholder_until_the_page_has_loaded(self):
-        d = self.display
-        self.run_ = run = LauncherRun(d, self.executable, self.home)
+        d = self.sandbox.display
+        run = self.sandbox.start(self.executable).wait_for_launcher()
         d.wait_until(lambda: self.server.requests, "the launcher page's request")
         time.sleep(1.0)
         loading = run.shot("shape-loading")
         check_shaped_like_the_image(self, loading, run)
-        area = next(link for link in LINKS if link["type"] == 4)
+        area = WEB_AREA
         for x, y in ((5, 5), (area["width"] // 2, area["height"] // 2), (area["width"] - 6, area["height"] - 6)):
             self.assertEqual(run.web_pixel(loading, x, y), self.PLACEHOLDER)
 
@@ -96,8 +67,7 @@ class LauncherWithoutCompositor(unittest.TestCase):
                             self.PLACEHOLDER)
 
         # The window manager's close ends the run, with no game address.
-        d.run(["xdotool", "windowactivate", "--sync", str(run.background)], check=False)
-        d.key("alt+F4")
+        d.press_key(run.background, "alt+F4")
         self.assertEqual(run.wait_for_exit(), 0)
         self.assertEqual(d.top_level_windows(), [])
 

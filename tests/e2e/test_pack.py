@@ -8,15 +8,15 @@ import shutil
 import stat
 import subprocess
 import sys
-import tempfile
 import unittest
 import zipfile
 
-BINARY_DIR = os.environ.get("VORREL_BINARY_DIR", os.path.join(os.path.dirname(__file__), "../../build"))
-SOURCE_DIR = os.environ.get("VORREL_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "../.."))
-PACK = os.path.join(BINARY_DIR, "vorrel-pack")
-CLIENT = os.path.join(BINARY_DIR, "vorrel")
-DEMO = os.path.join(SOURCE_DIR, "skins", "demo")
+sys.path.insert(0, os.path.dirname(__file__))
+import vorrel_e2e as support  # noqa: E402
+
+PACK = os.path.join(support.BINARY_DIR, "vorrel-pack")
+CLIENT = os.path.join(support.BINARY_DIR, "vorrel")
+DEMO = support.DEMO_SKIN
 
 
 def pack(*args):
@@ -50,10 +50,7 @@ def line_of(path, prefix):
 
 class PackTest(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.mkdtemp(prefix="vorrel-pack-test-")
-
-    def tearDown(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
+        self.tmp = support.work_folder(self, "vorrel-pack-test-")
 
     def build(self, skin=DEMO, client=CLIENT, name="branded"):
         out = os.path.join(self.tmp, name)
