@@ -12,6 +12,7 @@
 #include "PackageFixtures.h"
 #include "package/PackageArchive.h"
 #include "package/PackageImages.h"
+#include "package/PngDecoder.h"
 
 namespace {
 

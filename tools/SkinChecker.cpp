@@ -9,7 +9,7 @@
 #include "app/StartupMessages.h"
 #include "configuration/LauncherConfig.h"
 #include "package/Bitmap.h"
-#include "package/PackageImages.h"
+#include "package/PngDecoder.h"
 
 namespace pack {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "package/Bitmap.h"
-#include "package/PackageImages.h"
+#include "package/PngDecoder.h"
 
 namespace package {
 

@@ -18,11 +18,6 @@ Result LoadPackageImage(const PackageArchive& archive, const std::string& name, 
 // A missing or damaged item gives kItemUnreadable, undecodable bytes kImageUndecodable.
 Result LoadPackageBitmap(const PackageArchive& archive, const std::string& name, Bitmap& bitmap);
 
-// Decodes PNG bytes into a bitmap by the format rules (RGBA: 32-bit BGRA straight alpha;
-// RGB: 24-bit; palette: its index depth and colour table; anything else 32-bit opaque).
-// kImageUndecodable leaves the bitmap as it was.
-Result DecodePngBitmap(const std::uint8_t* bytes, std::size_t size, Bitmap& bitmap);
-
 // A width x height bitmap in the source's format holding the source's rectangle at (x, y);
 // pixels outside the source become fully transparent (or index 0 for palette bitmaps).
 Bitmap CropSprite(const Bitmap& source, int x, int y, int width, int height);

@@ -10,6 +10,7 @@
 #include "package/Bitmap.h"
 #include "package/Image.h"
 #include "package/PackageImages.h"
+#include "package/PngDecoder.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "package/PackageImages.h"
+#include "package/PngDecoder.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
