@@ -280,12 +280,32 @@ class VirtualDisplay:
         self.wait_until(lambda: not self.windows_titled(caption), "the box to close")
 
     def screenshot(self, path):
-        self.run(["import", "-window", "root", path])
+        """The screen now, written whole to path (a run beside this one may be writing the same
+        name: each capture goes to a file of its own first)."""
+        fd, capture = tempfile.mkstemp(suffix=".png", dir=os.path.dirname(os.path.abspath(path)))
+        os.close(fd)
+        try:
+            self.run(["import", "-window", "root", capture])
+            os.replace(capture, path)
+        finally:
+            if os.path.exists(capture):
+                os.unlink(capture)
         return path
 
     def shot(self, name):
-        """The screen now, kept as shot_path(name)."""
-        return Picture(self.screenshot(shot_path(name)))
+        """The screen now, kept as shot_path(name); the pixels are read from this capture, never
+        from what another run left under the same name."""
+        target = shot_path(name)
+        fd, capture = tempfile.mkstemp(suffix=".png", dir=os.path.dirname(target))
+        os.close(fd)
+        try:
+            self.run(["import", "-window", "root", capture])
+            picture = Picture(capture)
+            os.replace(capture, target)
+        finally:
+            if os.path.exists(capture):
+                os.unlink(capture)
+        return picture
 
     def window_property(self, window, name):
         return self.run(["xprop", "-id", str(window), name], check=False)
