@@ -6,13 +6,12 @@
 namespace platform {
 
 void InitToolkit(int& argc, char**& argv, const std::string& programName) {
-  // Both halves of WM_CLASS; GTK would otherwise take argv[0] and capitalise the class.
-  if (!programName.empty()) {
-    g_set_prgname(programName.c_str());
-    gdk_set_program_class(programName.c_str());
-  }
+  if (!programName.empty()) g_set_prgname(programName.c_str());
   gdk_set_allowed_backends("x11");
   gtk_init(&argc, &argv);
+  // Both halves of WM_CLASS the same: GTK's start-up sets the class to the name capitalised,
+  // so it is set again afterwards, before any window exists.
+  if (!programName.empty()) gdk_set_program_class(programName.c_str());
 }
 
 }  // namespace platform
