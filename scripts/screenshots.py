@@ -7,8 +7,10 @@ server 2. Writes docs/launcher.png and docs/game.png.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
@@ -30,11 +32,16 @@ def main():
     arguments = parser.parse_args()
     os.environ["VORREL_BINARY_DIR"] = os.path.abspath(arguments.build_dir)
     os.environ["VORREL_SOURCE_DIR"] = os.path.abspath(ROOT)
+    # Its working shots apart from any test run's.
+    shots = tempfile.mkdtemp(prefix="vorrel-screenshots-shots-")
+    os.environ["VORREL_E2E_SHOTS"] = shots
     import vorrel_e2e as support
 
     docs = os.path.join(ROOT, "docs")
     sandbox = support.Sandbox("vorrel-screenshots-", background=support.DESKTOP, compositor=True)
     try:
+        # The pointer out of the way, so no card of the launcher page shows its tooltip.
+        sandbox.display.move_mouse(0, 0)
         run = sandbox.start(os.path.join(support.BINARY_DIR, "vorrel-demo"))
         run.wait_for_launcher(timeout=60)
         run.wait_for_page()
@@ -47,6 +54,7 @@ def main():
         crop(sandbox.display, window, os.path.join(docs, "game.png"))
     finally:
         sandbox.close()
+        shutil.rmtree(shots, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -103,5 +103,24 @@ class StrippedClientTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.work, "mygame.deb")))
 
 
+class InstallTest(unittest.TestCase):
+    def test_install_puts_the_tools_and_guides_in_the_gnu_folders_and_they_work_from_there(self):
+        prefix = support.work_folder(self, "vorrel-e2e-install-")
+        installed = subprocess.run(["cmake", "--install", support.BINARY_DIR, "--prefix", prefix],
+                                   capture_output=True, text=True, timeout=120)
+        self.assertEqual(installed.returncode, 0, installed.stderr)
+        for path in ("bin/vorrel", "bin/vorrel-pack", "share/doc/vorrel/README.md", "share/doc/vorrel/operators.md"):
+            self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
+        # The installed packer finds the installed bare client beside it.
+        deb = os.path.join(prefix, "demo.deb")
+        made = subprocess.run([os.path.join(prefix, "bin", "vorrel-pack"), "deb", support.DEMO_SKIN, "-o", deb],
+                              capture_output=True, text=True, timeout=120,
+                              env=dict(os.environ, DEBFULLNAME="Demo Operators", DEBEMAIL="ops@example.org"))
+        self.assertEqual(made.returncode, 0, made.stderr)
+        fields = subprocess.run(["dpkg-deb", "--field", deb, "Package", "Version", "Maintainer"],
+                                capture_output=True, text=True, check=True).stdout
+        self.assertEqual(fields, "Package: demo\nVersion: 1.0\nMaintainer: Demo Operators <ops@example.org>\n")
+
+
 if __name__ == "__main__":
     unittest.main()
