@@ -20,8 +20,8 @@ DefaultHandlerOpener& Opener() {
 
 bool OpenWithDefaultHandler(const std::string& uri) {
   if (Opener()) return Opener()(uri);
-  // A plain word ("_blank") or a path is no URI: the desktop cannot open it, and nothing is
-  // reported, as with any address that no handler takes.
+  // A plain word ("_blank") or a path is no URI: the desktop cannot open it, and the user is
+  // told nothing, as with any address that no handler takes; only the log says so.
   if (!g_uri_is_valid(uri.c_str(), G_URI_FLAGS_NONE, nullptr)) {
     LogDebug("not opened in the default handler, no address: " + uri);
     return false;

@@ -120,6 +120,7 @@ class DebTest(unittest.TestCase):
         with open(os.path.join(sandbox.work, "client.log"), encoding="utf-8", errors="replace") as log:
             text = log.read()
         self.assertRegex(text, r"vorrel-DEBUG.*the launcher hands over to the game window: \S+", text)
+        self.assertNotIn("vorrel-WARNING", text)
 
 
 if __name__ == "__main__":
