@@ -1,6 +1,7 @@
 // vorrel-pack: builds a branded client (a skin folder zipped and appended to the bare client),
-// lists and extracts a client's package, and checks a skin's config/cg.txt and images for
-// what would misbehave at run time. Start reading at main().
+// lists and extracts a client's package, checks a skin's config/cg.txt and images for what
+// would misbehave at run time, and makes a Debian package of a branded client. Start reading
+// at main().
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +20,18 @@
 #include <vector>
 
 #include "app/StartupMessages.h"
+#include "configuration/LauncherConfig.h"
 #include "package/PackageArchive.h"
+#include "tools/DebWriter.h"
 #include "tools/SkinChecker.h"
+#include "vorrel/Version.h"
+
+namespace pack {
+// The bare client's Debian dependencies and the build machine's architecture, derived when
+// the client was built (cmake/ClientDepends.cmake).
+extern const char kClientDepends[];
+extern const char kClientArchitecture[];
+}  // namespace pack
 
 namespace fs = std::filesystem;
 
@@ -36,9 +47,19 @@ constexpr const char* kUsage =
     "usage: vorrel-pack build SKIN_DIR CLIENT -o OUT   zip SKIN_DIR and append it to a copy of CLIENT\n"
     "       vorrel-pack list FILE                      names and sizes of FILE's package items\n"
     "       vorrel-pack extract FILE DIR               write every package item under DIR\n"
-    "       vorrel-pack check SKIN_DIR|FILE            report what in config/cg.txt would misbehave\n";
+    "       vorrel-pack check SKIN_DIR|FILE            report what in config/cg.txt would misbehave\n"
+    "       vorrel-pack deb SKIN_DIR|FILE -o OUT.deb [--name NAME] [--version V] [--maintainer \"NAME <ADDRESS>\"]\n"
+    "                                                  [--client BARE_CLIENT]\n"
+    "                                                  a Debian package of the branded client\n"
+    "       vorrel-pack --version\n";
 
 void Fail(const std::string& message) { std::fprintf(stderr, "vorrel-pack: %s\n", message.c_str()); }
+
+bool IsElfFile(const std::string& file) {
+  char magic[4] = {};
+  std::ifstream in(file, std::ios::binary);
+  return in.read(magic, sizeof magic) && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+}
 
 // Opens the package of a client file; a failure the client itself would tell its user is
 // printed in the client's words first.
@@ -47,6 +68,13 @@ package::Result OpenClientPackage(package::PackageArchive& archive, const std::s
   if (const auto message = app::StartupMessageFor(opened.failure)) {
     const std::string caption(message->caption), text(message->text);
     std::fprintf(stderr, "vorrel-pack: %s: %s\n", caption.c_str(), text.c_str());
+  }
+  if (opened.failure == package::Failure::kNothingAppended && IsElfFile(file)) {
+    std::fprintf(stderr,
+                 "vorrel-pack: %s is an executable with nothing appended: if it was a branded client, its package "
+                 "may have been removed by stripping (strip, dh_strip, install -s); pack it again and do not strip "
+                 "it\n",
+                 file.c_str());
   }
   return opened;
 }
@@ -169,7 +197,7 @@ bool ZipSkin(const std::vector<SkinFile>& files, Bytes& zipBytes) {
   return ok && ReadWholeFile(temporary, zipBytes);
 }
 
-int Build(const fs::path& skin, const fs::path& client, const fs::path& out) {
+int Build(const fs::path& skin, const fs::path& client, const fs::path& out, bool report = true) {
   std::error_code error;
   if (!fs::is_directory(skin, error)) {
     Fail(skin.string() + " is not a folder");
@@ -221,8 +249,10 @@ int Build(const fs::path& skin, const fs::path& client, const fs::path& out) {
     Fail("the written client " + out.string() + " does not find its package");
     return kExitFailed;
   }
-  std::printf("%s: %zu items, %zu bytes of package after %zu bytes of client\n", out.string().c_str(), files.size(),
-              zipBytes.size(), image.size());
+  if (report) {
+    std::printf("%s: %zu items, %zu bytes of package after %zu bytes of client\n", out.string().c_str(),
+                files.size(), zipBytes.size(), image.size());
+  }
   return kExitOk;
 }
 
@@ -344,6 +374,139 @@ int Check(const std::string& target) {
   return errors > 0 ? kExitFailed : kExitOk;
 }
 
+// ---------------------------------------------------------------------------------------------
+// deb (tools/DebWriter.h)
+
+struct DebOptions {
+  std::string input;  // a skin folder or a branded client
+  fs::path out;
+  std::string name, version = "1.0", maintainer, client;
+};
+
+// The bare client installed or built beside this program.
+fs::path BareClientBesideUs() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path("vorrel") : self.parent_path() / "vorrel";
+}
+
+// Debian's own way to name the person who packages: DEBFULLNAME and DEBEMAIL.
+std::string MaintainerFromEnvironment() {
+  const char* fullName = std::getenv("DEBFULLNAME");
+  const char* email = std::getenv("DEBEMAIL");
+  if (fullName == nullptr || email == nullptr || *fullName == '\0' || *email == '\0') return "";
+  return std::string(fullName) + " <" + email + ">";
+}
+
+int Deb(DebOptions options) {
+  std::error_code error;
+  const bool fromSkin = fs::is_directory(options.input, error);
+  if (!fromSkin && !fs::is_regular_file(options.input, error)) {
+    Fail(options.input + ": no such file or folder");
+    return kExitFailed;
+  }
+  pack::DebPackageInfo info;
+  const fs::path input = fs::path(options.input).lexically_normal();
+  const std::string inputName = (input.has_filename() ? input : input.parent_path()).filename().string();
+  info.name = options.name.empty() ? pack::PackageNameFrom(fromSkin ? inputName : fs::path(inputName).stem().string())
+                                   : options.name;
+  info.version = options.version;
+  info.maintainer = options.maintainer.empty() ? MaintainerFromEnvironment() : options.maintainer;
+  info.depends = pack::kClientDepends;
+  info.architecture = pack::kClientArchitecture;
+  if (const auto problem = pack::PackageNameProblem(info.name)) {
+    Fail("--name " + info.name + ": " + *problem);
+    return kExitUsage;
+  }
+  if (const auto problem = pack::VersionProblem(info.version)) {
+    Fail("--version " + info.version + ": " + *problem);
+    return kExitUsage;
+  }
+  if (info.maintainer.empty()) {
+    Fail("say who maintains the package: --maintainer \"Full Name <address>\" (or set DEBFULLNAME and DEBEMAIL)");
+    return kExitUsage;
+  }
+  if (const auto problem = pack::MaintainerProblem(info.maintainer)) {
+    Fail("--maintainer " + info.maintainer + ": " + *problem);
+    return kExitUsage;
+  }
+  if (info.architecture.empty()) {
+    Fail("this vorrel-pack was built without dpkg: it knows no dependencies for the client");
+    return kExitFailed;
+  }
+
+  // A skin folder is packed onto the bare client first, as "build" does.
+  char scratch[] = "/tmp/vorrel-pack-deb-XXXXXX";
+  if (::mkdtemp(scratch) == nullptr) {
+    Fail(std::string("cannot make a temporary folder: ") + std::strerror(errno));
+    return kExitFailed;
+  }
+  struct Cleanup {
+    fs::path path;
+    ~Cleanup() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } cleanup{scratch};
+  fs::path branded = options.input;
+  if (fromSkin) {
+    branded = cleanup.path / info.name;
+    const fs::path bare = options.client.empty() ? BareClientBesideUs() : fs::path(options.client);
+    if (const int built = Build(options.input, bare, branded, false); built != kExitOk) return built;
+  }
+
+  // The names for the menu come from the skin, as the client reads them.
+  configuration::LauncherConfig config;
+  if (!OpenClientPackage(config.archive, branded.string()) || !config.LoadFromPackage("config/cg.txt")) {
+    Fail(branded.string() + ": no package with a config/cg.txt found");
+    return kExitFailed;
+  }
+  (void)config.ReadConfig();  // a skin without links still names its game
+  info.title = config.title;
+  info.displayName = !config.initname.empty() ? config.initname : !config.title.empty() ? config.title : info.name;
+  Bytes logo;
+  if (!config.archive.ReadItem("config/logo.png", logo)) {
+    Fail("the package has no config/logo.png; the menu entry needs it as its icon");
+    return kExitFailed;
+  }
+
+  std::string problem;
+  if (!pack::WriteDeb(info, branded, logo, options.out, problem)) {
+    Fail(problem);
+    return kExitFailed;
+  }
+  std::printf("%s: %s %s (%s)\n", options.out.string().c_str(), info.name.c_str(), info.version.c_str(),
+              info.architecture.c_str());
+  return kExitOk;
+}
+
+// "deb INPUT -o OUT [--name N] [--version V] [--maintainer M] [--client C]"; nullopt on a
+// usage error.
+std::optional<DebOptions> ParseDebArguments(const std::vector<std::string>& args) {
+  DebOptions options;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string* value = arg == "-o"             ? nullptr
+                         : arg == "--name"       ? &options.name
+                         : arg == "--version"    ? &options.version
+                         : arg == "--maintainer" ? &options.maintainer
+                         : arg == "--client"     ? &options.client
+                                                 : nullptr;
+    const bool isOption = arg == "-o" || value != nullptr;
+    if (isOption) {
+      if (i + 1 >= args.size()) return std::nullopt;
+      if (arg == "-o") options.out = args[++i];
+      else *value = args[++i];
+    } else if (options.input.empty() && !arg.empty() && arg[0] != '-') {
+      options.input = arg;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.input.empty() || options.out.empty()) return std::nullopt;
+  return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -353,6 +516,13 @@ int main(int argc, char** argv) {
   if (command == "list" && args.size() == 2) return List(args[1]);
   if (command == "extract" && args.size() == 3) return Extract(args[1], args[2]);
   if (command == "check" && args.size() == 2) return Check(args[1]);
+  if (command == "deb") {
+    if (const std::optional<DebOptions> options = ParseDebArguments(args)) return Deb(*options);
+  }
+  if (command == "--version" && args.size() == 1) {
+    std::printf("vorrel-pack %s\n", VORREL_VERSION);
+    return kExitOk;
+  }
   if (command == "-h" || command == "--help" || command == "help") {
     std::fputs(kUsage, stdout);
     return kExitOk;

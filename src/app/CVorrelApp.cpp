@@ -6,6 +6,7 @@
 #include "app/StartupMessages.h"
 #include "game/CGameDialog.h"
 #include "launcher/CLauncherTranslucentDlg.h"
+#include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessPaths.h"
 #include "run/RunContext.h"
@@ -13,24 +14,23 @@
 
 CVorrelApp theApp;
 
-namespace {
-
 // Tells the user what start-up says about the failure, if anything; the run ends either way.
+// A run that ended with one of these messages exits with a failure status.
 template <typename Failure>
-bool EndRun(Failure failure) {
-  if (const auto message = app::StartupMessageFor(failure))
+bool CVorrelApp::EndRun(Failure failure) {
+  if (const auto message = app::StartupMessageFor(failure)) {
+    m_bStartupFailed = true;
     platform::ShowMessageBox(std::string(message->text), std::string(message->caption), platform::MB_OK);
+  }
   return false;
 }
-
-}  // namespace
 
 CVorrelApp::CVorrelApp() = default;
 CVorrelApp::~CVorrelApp() = default;
 
 // The whole run: resources, desktop entry, launcher, game window. Every return is "false"
-// because nothing runs after this; a step that fails has told the user (EndRun below, or the
-// window itself), or fails silently where the user need not know.
+// because nothing runs after this; a step that fails has told the user (EndRun above, or the
+// window itself), or fails silently where the user need not know (and the log says why).
 bool CVorrelApp::InitInstance() {
   if (m_strExePath.empty()) m_strExePath = platform::ExecutablePath();
 
@@ -52,14 +52,17 @@ bool CVorrelApp::InitInstance() {
 
   // What both windows are built from; it outlives them both.
   const run::RunContext run{m_config, m_strExePath, m_strExeBaseName,
-                            [](package::Failure failure) { EndRun(failure); }};
+                            [this](package::Failure failure) { EndRun(failure); }};
   // The engine keeps this executable's logins, and its pages come from the package.
   web::EnsureWebProfile(m_strExeBaseName, m_config.archive);
 
   // The launcher, until its page picks a game or the user closes it. Its windows end with
   // its run, before the game window's are made.
   m_pLauncherDlg = std::make_unique<CLauncherTranslucentDlg>(run, std::move(m_pLauncherBackground));
-  if (const std::optional<std::string> picked = m_pLauncherDlg->RunForGameUrl()) m_strGameUrl = *picked;
+  if (const std::optional<std::string> picked = m_pLauncherDlg->RunForGameUrl()) {
+    m_strGameUrl = *picked;
+    platform::LogDebug("the launcher hands over to the game window: " + m_strGameUrl);
+  }
   m_pLauncherDlg.reset();
 
   // The game window, only when a game was picked, until the user or the page ends it.
@@ -72,7 +75,7 @@ bool CVorrelApp::InitInstance() {
   return false;
 }
 
-int CVorrelApp::ExitInstance() { return 0; }
+int CVorrelApp::ExitInstance() { return m_bStartupFailed ? 1 : 0; }
 
 void CVorrelApp::EnsureDesktopEntry() const {
   app::EnsureDesktopEntry(m_strExePath, m_strExeBaseName, platform::DesktopDirectory());

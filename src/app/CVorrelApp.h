@@ -17,7 +17,7 @@ class CVorrelApp {
 
   // Runs the whole program; always returns false (there is no message loop after it).
   bool InitInstance();
-  // The process exit status.
+  // The process exit status: 1 when start-up ended with one of its failure messages, else 0.
   int ExitInstance();
 
   configuration::LauncherConfig m_config;
@@ -32,6 +32,10 @@ class CVorrelApp {
 
  private:
   void EnsureDesktopEntry() const;
+  template <typename Failure>
+  bool EndRun(Failure failure);
+
+  bool m_bStartupFailed = false;
 };
 
 extern CVorrelApp theApp;

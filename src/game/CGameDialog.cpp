@@ -5,6 +5,7 @@
 #include "controls/UrlTemplate.h"
 #include "game/PageCommand.h"
 #include "package/PackageImages.h"
+#include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/ProgramStart.h"
@@ -501,6 +502,7 @@ void CGameDialog::HandlePageCommand(const web::ArgumentRecord& arguments) {
       // The page may point the button at web addresses only, never at local files or programs.
       if (CxSkinButton* button = FirstButtonOfType(configuration::kButtonPageLink)) {
         if (game::IsWebAddress(command.text)) button->SetLinkUrl(command.text);
+        else platform::LogWarning("the page's pay link is no web address; refused: " + command.text);
       }
       break;
     case game::PageCommand::Kind::SetTitle:

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "platform/GObjectPtr.h"
+#include "platform/Log.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ bool StartProgram(const std::string& path) {
   const gboolean started =
       g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &failure);
   const GErrorPtr error(failure);
+  if (!started) LogWarning("cannot start " + path + ": " + (error ? error->message : "unknown error"));
   return started;
 }
 

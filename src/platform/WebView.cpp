@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/GObjectPtr.h"
+#include "platform/Log.h"
 #include "platform/WebEngineContext.h"
 
 namespace platform {
@@ -194,9 +195,13 @@ struct WebViewSignals {
     return TRUE;
   }
 
-  static void Terminated(WebKitWebView* view, WebKitWebProcessTerminationReason, WebView* self) {
+  static void Terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, WebView* self) {
     const char* current = webkit_web_view_get_uri(view);
     const std::string uri = current != nullptr ? current : "";
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                   ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
+                                                                           : "was ended";
+    LogWarning(std::string("the web engine's process ") + why + " showing " + (uri.empty() ? "no page" : uri));
     self->Notify([&](WebViewObserver& observer) {
       observer.OnWebProcessTerminated(uri);
       return false;

@@ -65,12 +65,14 @@ class RunSequenceTest : public ::testing::Test {
     application.m_strExePath = client;
     const bool result = application.InitInstance();
     backgroundLoaded_ = application.m_pLauncherBackground != nullptr;
+    exitStatus_ = application.ExitInstance();
     return result;
   }
 
   fs::path root_;
   std::vector<std::string> shown_;
   bool backgroundLoaded_ = false;
+  int exitStatus_ = -1;
 };
 
 const std::string kPng(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng);
@@ -99,6 +101,8 @@ TEST_F(RunSequenceTest, EachStartUpFailureShowsItsMessageAndEndsTheRun) {
     EXPECT_FALSE(Run(PackagedClient(c.items, c.tail))) << c.name;
     EXPECT_EQ(shown_, c.messages) << c.name;
     EXPECT_EQ(backgroundLoaded_, c.background) << c.name;
+    // A failure message ends the run with status 1; a run that ends without one is no failure.
+    EXPECT_EQ(exitStatus_, c.messages.empty() ? 0 : 1) << c.name;
   }
 }
 

@@ -110,7 +110,7 @@ class DamagedPackageMember(unittest.TestCase):
         x, y, width, height = d.geometry(box)
         pixels = d.shot("damaged-%s" % name).region(x, y, width, height)
         d.press_key(box, "Return")
-        self.assertEqual(run.wait_for_exit(), 0)
+        self.assertEqual(run.wait_for_exit(), 1)  # a start-up failure is no success
         self.assertEqual(d.top_level_windows(), [])
         self.assertEqual(os.listdir(os.path.join(self.sandbox.home, "Desktop")), [])
         return (width, height), pixels

@@ -42,7 +42,8 @@ class StartUp(unittest.TestCase):
         time.sleep(0.5)
         self.assertIsNone(run.process.poll(), "the message must wait for the user")
         self.display.press_key(window, "Return")
-        self.assertEqual(run.wait_for_exit(), 0)
+        # A run that ended with a start-up failure message says so in its exit status.
+        self.assertEqual(run.wait_for_exit(), 1)
         # Nothing else happened: no desktop entry for a client that could not start.
         self.assertEqual(os.listdir(os.path.join(self.home, "Desktop")), [])
 

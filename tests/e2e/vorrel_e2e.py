@@ -417,9 +417,10 @@ class Sandbox:
         self.on_close(out.close)
         return out
 
-    def start(self, command, output=subprocess.DEVNULL):
-        """A ClientRun of the command (an executable or an argument list) from the home."""
-        run = ClientRun(self.display, command, self.home, output)
+    def start(self, command, output=subprocess.DEVNULL, extra=None):
+        """A ClientRun of the command (an executable or an argument list) from the home, with
+        the extra environment variables."""
+        run = ClientRun(self.display, command, self.home, output, extra)
         self.on_close(run.stop)
         return run
 
@@ -446,10 +447,10 @@ class ClientRun:
     background and its companion, the one transient for it, which holds the web area), then its
     game window. Output goes to output (both streams; None: ours)."""
 
-    def __init__(self, display, command, home, output=subprocess.DEVNULL):
+    def __init__(self, display, command, home, output=subprocess.DEVNULL, extra=None):
         self.display = display
         self.process = subprocess.Popen([command] if isinstance(command, str) else command,
-                                        env=display.environment(home=home), stdout=output,
+                                        env=display.environment(home=home, extra=extra), stdout=output,
                                         stderr=subprocess.STDOUT if output is not None else None)
         self.background = self.companion = self.window = None
 
