@@ -59,6 +59,8 @@ def units():
                 text = source.read()
             unit = graph.setdefault((folder, stem), set())
             for used_folder, used_file in INCLUDE.findall(text):
+                if not os.path.isdir(os.path.join(SOURCE, used_folder)):
+                    continue  # generated at build time (the version header), not a layer
                 used = (used_folder, os.path.splitext(used_file)[0])
                 if used != (folder, stem):
                     unit.add(used)
