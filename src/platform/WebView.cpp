@@ -99,8 +99,8 @@ void FinishScript(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 // WebKitGTK 2.50 gives WebGL in software without saying so. Where the client knows it is
-// software, a page that asks to be told (failIfMajorPerformanceCaveat, as PixiJS and others do
-// when they pick a renderer) gets no context, as in a browser, and draws with its 2D canvas.
+// software, a page that asks to be told (failIfMajorPerformanceCaveat, as engines may when they
+// pick a renderer) gets no context, as in a browser on software GL, and draws with its 2D canvas.
 constexpr const char* kRefuseSlowWebGl = R"js((() => {
   const webgl = new Set(['webgl', 'webgl2', 'experimental-webgl']);
   for (const type of [globalThis.HTMLCanvasElement, globalThis.OffscreenCanvas]) {
