@@ -21,7 +21,7 @@ platform::WebRendering ForKind(GraphicsKind kind) {
     rendering.compositing = platform::WebRendering::Compositing::Always;
     return rendering;
   }
-  // Canvas games draw several times the frames per processor second without the compositor.
+  // Canvas games draw about twice the frames per processor second without the compositor.
   // WebGL stays for games that have nothing else (3D), but an engine that asks whether WebGL
   // would be slow hears yes and takes its canvas renderer.
   rendering.compositing = platform::WebRendering::Compositing::Never;
