@@ -18,6 +18,7 @@ constexpr const char* kPackageScheme = "pkg";
 struct Engine {
   WebKitWebContext* context = nullptr;  // lives until the process ends
   PackageResolver resolver;
+  WebRendering rendering;
   bool keepsData = false;
 };
 
@@ -98,6 +99,7 @@ void ConfigureWebEngine(const WebEngineSetup& setup) {
   Engine& engine = TheEngine();
   if (engine.context != nullptr) return;
   engine.resolver = setup.packageResolver;
+  engine.rendering = setup.rendering;
   engine.context = MakeContext(setup.profileName, engine.keepsData);
 }
 
@@ -108,6 +110,11 @@ bool WebEngineKeepsData() { return TheEngine().keepsData; }
 WebKitWebContext* SharedWebContext() {
   if (!IsWebEngineConfigured()) ConfigureWebEngine({});
   return TheEngine().context;
+}
+
+const WebRendering& SharedWebRendering() {
+  SharedWebContext();
+  return TheEngine().rendering;
 }
 
 void ClearWebCaches(std::function<void(bool)> done) {

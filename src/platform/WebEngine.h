@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WebRendering.h"
+
 namespace platform {
 
 // What the pkg: scheme answers for one request.
@@ -21,6 +23,8 @@ struct WebEngineSetup {
   // Data under $XDG_DATA_HOME/<profileName>/webkit, cache under $XDG_CACHE_HOME/<profileName>/webkit.
   std::string profileName;
   PackageResolver packageResolver;
+  // How every view of the process draws.
+  WebRendering rendering;
 };
 
 // Sets up the profile. Only the first call counts: the profile is made once per process, before

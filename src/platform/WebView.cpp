@@ -99,6 +99,30 @@ void FinishScript(GObject* source, GAsyncResult* result, gpointer data) {
   if (pending->view.get() != nullptr && pending->done) pending->done(ok, converted);
 }
 
+// WebKitGTK 2.50 gives WebGL in software without saying so. Where the client knows it is
+// software, a page that asks to be told (failIfMajorPerformanceCaveat, as engines may when they
+// pick a renderer) gets no context, as in a browser on software GL, and draws with its 2D canvas.
+constexpr const char* kRefuseSlowWebGl = R"js((() => {
+  const webgl = new Set(['webgl', 'webgl2', 'experimental-webgl']);
+  for (const type of [globalThis.HTMLCanvasElement, globalThis.OffscreenCanvas]) {
+    if (!type) continue;
+    const original = type.prototype.getContext;
+    Object.defineProperty(type.prototype, 'getContext', {
+      configurable: true, writable: true,
+      value: function getContext(kind, options) {
+        if (webgl.has(String(kind)) && options && options.failIfMajorPerformanceCaveat) return null;
+        return original.apply(this, arguments);
+      },
+    });
+  }
+})();)js";
+
+void AddScript(WebKitUserContentManager* manager, const char* source) {
+  const UserScriptPtr script(webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
+}
+
 }  // namespace
 
 struct WebViewSignals {
@@ -229,12 +253,17 @@ WebView::WebView() : alive_(std::make_shared<int>(0)) {
   widget_.reset(GTK_WIDGET(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
                                                           "user-content-manager", content.get(), nullptr))));
   GtkWidget* view = widget_.get();
-  // Pages draw straight into the view rather than through the engine's compositor: without a
-  // GPU the compositor of WebKitGTK 2.50 runs on the processor, and a running canvas game then
-  // reached a third of the frame rate for the same processor time and held 80 MiB more
-  // (bench/compare). A page's WebGL context is still available.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // The rendering the machine's graphics call for (web/RenderingChoice.h). Without a GPU pages
+  // draw straight into the view rather than through the engine's compositor, which then runs on
+  // the processor: a running canvas game reached a third of the frame rate for the same
+  // processor time and held 80 MiB more (bench/compare).
+  const WebRendering& rendering = SharedWebRendering();
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+  webkit_settings_set_hardware_acceleration_policy(settings, rendering.compositing == WebRendering::Compositing::Never
+                                                                 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                                 : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+  webkit_settings_set_enable_webgl(settings, rendering.webgl);
+  AddEngineScripts();
   // The owner decides when the view shows, whatever shows its window.
   gtk_widget_set_no_show_all(view, TRUE);
   cancellable_.reset(g_cancellable_new());
@@ -307,17 +336,14 @@ void WebView::SetUserContent(const UserContent& content) {
   webkit_user_content_manager_remove_all_style_sheets(manager);
   webkit_user_content_manager_remove_all_scripts(manager);
   DropChannels();
+  AddEngineScripts();
 
   for (const std::string& sheet : content.styleSheets) {
     const UserStyleSheetPtr style(webkit_user_style_sheet_new(sheet.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                               WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
     webkit_user_content_manager_add_style_sheet(manager, style.get());
   }
-  for (const std::string& source : content.scripts) {
-    const UserScriptPtr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-    webkit_user_content_manager_add_script(manager, script.get());
-  }
+  for (const std::string& source : content.scripts) AddScript(manager, source.c_str());
   for (const std::string& channel : content.channels) {
     const std::string signal = "script-message-received::" + channel;
     contentSignalIds_.push_back(g_signal_connect_data(
@@ -327,6 +353,11 @@ void WebView::SetUserContent(const UserContent& content) {
     webkit_user_content_manager_register_script_message_handler(manager, channel.c_str());
   }
   userContent_ = content;
+}
+
+void WebView::AddEngineScripts() {
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_.get()));
+  if (SharedWebRendering().refuseSlowWebGl && SharedWebRendering().webgl) AddScript(manager, kRefuseSlowWebGl);
 }
 
 void WebView::DropChannels() {

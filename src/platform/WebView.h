@@ -116,6 +116,8 @@ class WebView {
   friend struct WebViewSignals;
   bool Notify(const std::function<bool(WebViewObserver&)>& call);
   void DropChannels();
+  // What the rendering of the process puts into every page, whatever the owner's content.
+  void AddEngineScripts();
 
   GObjectPtr<GtkWidget> widget_;
   GObjectPtr<GCancellable> cancellable_;  // ends the page calls still running when the view goes

@@ -1,7 +1,11 @@
 #include "web/WebProfile.h"
 
+#include <cstdlib>
+
+#include "platform/GraphicsProbe.h"
 #include "platform/WebEngine.h"
 #include "web/PackageScheme.h"
+#include "web/RenderingChoice.h"
 
 namespace web {
 
@@ -12,6 +16,8 @@ void EnsureWebProfile(const std::string& profileName, const package::PackageArch
   setup.packageResolver = [&archive](const std::string& uri, platform::PackageResponse& response) {
     return ServePackageUri(archive, uri, response);
   };
+  const char* chosen = std::getenv("VORREL_RENDERING");
+  setup.rendering = ChooseRendering(platform::ProbeGraphicsDriver(), chosen != nullptr ? chosen : "");
   platform::ConfigureWebEngine(setup);
 }
 

@@ -11,7 +11,8 @@ namespace web {
 
 // Sets the profile up unless that has happened already: data and cache under profileName
 // ("vorrel" when empty), pkg:///<item> answered from archive, which must stay open for the
-// rest of the process.
+// rest of the process; the views draw as the machine's graphics call for (RenderingChoice.h),
+// or as VORREL_RENDERING says.
 void EnsureWebProfile(const std::string& profileName, const package::PackageArchive& archive);
 
 // Clears the engine's memory and disk caches; cookies and local storage stay. done (optional)

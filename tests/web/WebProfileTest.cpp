@@ -97,6 +97,15 @@ TEST(WebProfileChild, Run) {
     LoadedPage page("pkg:///web/plain.html");
     EXPECT_EQ(Evaluate(page.View(), "localStorage.setItem('k', 'v'); localStorage.getItem('k') + document.title"),
               "vplain");
+  } else if (step == "rendering") {
+    // The browser sets user content of its own, which must not take the rendering's script away.
+    LoadedPage page("pkg:///web/plain.html");
+    EXPECT_EQ(Evaluate(page.View(), "(() => {"
+                                    "  const gl = (o) => document.createElement('canvas').getContext('webgl', o);"
+                                    "  return (gl({}) ? 'webgl' : 'none') + ' ' +"
+                                    "         (gl({failIfMajorPerformanceCaveat: true}) ? 'webgl' : 'none');"
+                                    "})()"),
+              Env("VORREL_WEB_EXPECT"));
   }
 }
 
@@ -144,6 +153,23 @@ TEST_F(WebProfile, AHomeThatCannotBeWrittenStillShowsPages) {
     if (line.find("a11y bus") != std::string::npos) continue;
     EXPECT_EQ(line.find("CRITICAL"), std::string::npos) << line;
     EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
+  }
+}
+
+TEST_F(WebProfile, SoftwareRenderingRefusesWebGlOnlyToPagesThatAskWhetherItIsSlow) {
+  const struct {
+    const char* rendering;
+    const char* expected;  // a plain WebGL context, then one with failIfMajorPerformanceCaveat
+  } cases[] = {
+      {"software", "webgl none"},
+      {"software-no-webgl", "none none"},
+      {"hardware", "webgl webgl"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    EXPECT_EQ(RunStep("rendering", {{"VORREL_RENDERING", c.rendering}, {"VORREL_WEB_EXPECT", c.expected}}, &output),
+              0)
+        << c.rendering << ": " << output;
   }
 }
 
