@@ -26,6 +26,7 @@ PROBE_GAME = """<!DOCTYPE html><html><head><meta charset="utf-8"></head>
 <body style="margin:0;background:rgb(20,160,90);height:100vh">
 <div id="switch" style="position:absolute;left:300px;top:150px;width:200px;height:120px;
 background:rgb(200,60,40)"></div>
+<div id="chapter" style="position:absolute;left:600px;top:150px;width:100px;height:60px;background:#333"></div>
 <script>
 function report(what) { fetch('/report?' + encodeURIComponent(what)).catch(() => {}); }
 window.ClientCallJs = function () { report('call:' + Array.from(arguments).join('|')); };
@@ -33,6 +34,8 @@ document.getElementById('switch').addEventListener('click', () => {
   if (document.fullscreenElement) document.exitFullscreen();
   else document.documentElement.requestFullscreen();
 });
+document.getElementById('chapter').addEventListener('click',
+  () => window.external.JsCallClient('6', '第二章', ''));
 document.addEventListener('fullscreenchange',
   () => report('fullscreen:' + (document.fullscreenElement ? 'in' : 'out')));
 document.addEventListener('mousedown', (e) => report('down:' + e.button));
@@ -41,6 +44,10 @@ report('load:');
 
 PROBE_LAUNCHER = """<!DOCTYPE html><html><body style="background:#204060">
 <script>location.href = 'vorrel-play:' + 'PROBE_URL';</script></body></html>"""
+
+
+# The system's Python: the one Debian's python3-pyatspi is installed for.
+SYSTEM_PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 
 
 def game_button(button_type):
@@ -74,7 +81,7 @@ class AccessibilityBus:
 
     def tree(self, window, depth=3, focus=None):
         """The nodes of the windows named so (atspi_tree.py), or [] while there are none."""
-        command = [sys.executable, os.path.join(os.path.dirname(__file__), "atspi_tree.py"), window,
+        command = [SYSTEM_PYTHON, os.path.join(os.path.dirname(__file__), "atspi_tree.py"), window,
                    "--depth", str(depth)] + (["--focus", focus] if focus else [])
         env = self.display.environment(extra={"DBUS_SESSION_BUS_ADDRESS": self.address})
         env.pop("NO_AT_BRIDGE", None)
@@ -268,6 +275,13 @@ class RestoredGameWindowUnderAPointer(unittest.TestCase):
         d.move_mouse(x + 500, y + 12)
         d.run(["xdotool", "click", "--repeat", "2", "--delay", "80", "1"])
         self.run_.wait_for_geometry(self.restored, "the restored window")
+        # The page renames the drawn title: the window is called so, its caption stays.
+        x, y, _, _ = self.restored
+        d.click(x + 3 + 620, y + 27 + 170)
+        renamed = TITLE + "-第二章"
+        nodes = d.wait_until(lambda: self.bus.tree(renamed, depth=0), "the renamed window", 30)
+        self.assertEqual([(n["role"], n["name"]) for n in nodes], [("frame", renamed)])
+        self.assertEqual(d.windows_titled(TITLE), [self.run_.window])
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -10,7 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 import vorrel_e2e as support  # noqa: E402
 from test_game_input import AccessibilityBus, work_area  # noqa: E402
-from vorrel_e2e import CLOSE_CAPTION, DEMO_SKIN, LINKS, check_shaped_like_the_image, link_of_type  # noqa: E402
+from vorrel_e2e import CLOSE_CAPTION, DEMO_SKIN, LINKS, link_of_type  # noqa: E402
 
 CONFIG = support.DEMO_CONFIG
 SHEET = support.demo_image("style.png")
@@ -30,7 +30,7 @@ onclick="location.href = 'vorrel-play:' + 'GAME_URL'"></body></html>"""
 
 class Halved:
     """A client run on a screen scaled by 2, seen in logical pixels: screenshots are taken
-    down to half size, window places halved."""
+    down to half size (each 2 x 2 block averaged), window places halved."""
 
     def __init__(self, run):
         self.run = run
@@ -42,8 +42,54 @@ class Halved:
     def shot(self, name):
         full = self.run.display.screenshot(support.shot_path(name))
         half = support.shot_path(name + "-logical")
-        subprocess.run(["convert", full, "-sample", "50%", half], check=True)
+        subprocess.run(["convert", full, "-scale", "50%", half], check=True)
         return support.Picture(half)
+
+
+def check_shaped_like_the_image_when_scaled(test, picture, view):
+    """As check_shaped_like_the_image, at points whose neighbours in the image look alike: a
+    scaled image is smoothed, so its pixels next to an edge blend with their neighbours."""
+    image = support.launcher_image()
+    controls = [(l["x"], l["y"], l["x"] + max(l["width"], 120), l["y"] + max(l["height"], 32)) for l in LINKS]
+    transparent = opaque = 0
+    for y in range(1, image.height - 1, 7):
+        for x in range(1, image.width - 1, 7):
+            if any(left <= x < right and top <= y < bottom for left, top, right, bottom in controls):
+                continue
+            r, g, b, a = image.pixel(x, y)
+            around = [image.pixel(x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1)]
+            on_screen = picture.pixel(*view.screen_point(x, y))
+            if all(p[3] == 0 for p in around):
+                test.assertLessEqual(support.colour_distance(on_screen, support.DESKTOP_RGB), 2, (x, y, on_screen))
+                transparent += 1
+            elif all(p[3] >= 250 and support.colour_distance(p[:3], (r, g, b)) <= 12 for p in around):
+                test.assertLessEqual(support.colour_distance(on_screen, (r, g, b)), 12, (x, y, on_screen, (r, g, b)))
+                opaque += 1
+    test.assertGreater(transparent, 100)
+    test.assertGreater(opaque, 1000)
+
+
+def within_neighbours(colour, image, x, y, slack=6):
+    """Each channel of colour lies within the channel's range over the 3 x 3 pixels around
+    (x, y) of the image (what smoothing can blend there), give or take slack."""
+    around = [image.pixel(x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1)]
+    return all(min(p[c] for p in around) - slack <= colour[c] <= max(p[c] for p in around) + slack
+               for c in range(3))
+
+
+def matches_button_when_scaled(test, picture, view, number, face):
+    """The button's opaque pixels on screen are its image's, as smoothing leaves them."""
+    link = LINKS[number - 1]
+    image = support.button_image(number, face)
+    checked = 0
+    for y in range(2, image.height - 2, 3):
+        for x in range(2, image.width - 2, 5):
+            if image.pixel(x, y)[3] < 250:
+                continue
+            on_screen = picture.pixel(*view.screen_point(link["x"] + x, link["y"] + y))
+            test.assertTrue(within_neighbours(on_screen, image, x, y), (number, x, y, on_screen, image.pixel(x, y)))
+            checked += 1
+    test.assertGreater(checked, 20)
 
 
 class ScaledByTwo(unittest.TestCase):
@@ -79,8 +125,9 @@ class ScaledByTwo(unittest.TestCase):
         d.wait_until(lambda: server.requests, "the launcher page")
         time.sleep(1)
         picture = view.shot("scale2-launcher")
-        check_shaped_like_the_image(self, picture, view)
-        self.assertTrue(support.matches_button(self, picture, view, LINKS.index(link_of_type(3)) + 1, "n"))
+        check_shaped_like_the_image_when_scaled(self, picture, view)
+        for link_type in (1, 2, 3):
+            matches_button_when_scaled(self, picture, view, LINKS.index(link_of_type(link_type)) + 1, "n")
         # The launcher page fills the web area exactly.
         area = link_of_type(4)
         inside = picture.pixel(*view.screen_point(area["x"] + 2, area["y"] + 2))
@@ -106,10 +153,11 @@ class ScaledByTwo(unittest.TestCase):
         self.assertLessEqual(support.colour_distance(picture.pixel(x0 + 18, y0 + 14), LOGO.pixel(10, 10)[:3]), 8)
         close = CONFIG["gamebutton1"]
         sprite = CONFIG["gamePic%s" % close["image"]]
-        for sx, sy in ((4, 11), (14, 11), (20, 5)):
+        for sx, sy in ((sx, sy) for sy in range(2, int(sprite["height"]) - 2, 2)
+                       for sx in range(2, int(sprite["width"]) - 2, 3)):
             on_screen = picture.pixel(x0 + w + int(close["x"]) + sx, y0 + int(close["y"]) + sy)
-            self.assertLessEqual(support.colour_distance(on_screen, SHEET.pixel(int(sprite["x"]) + sx,
-                                                                               int(sprite["y"]) + sy)[:3]), 8, (sx, sy))
+            self.assertTrue(within_neighbours(on_screen, SHEET, int(sprite["x"]) + sx, int(sprite["y"]) + sy),
+                            (sx, sy, on_screen))
         # The page starts right below the 27-pixel strip, in CSS pixels of the logical size:
         # its box's corners lie where they lie at scale 1.
         left, top_, bw, bh = SWITCH
