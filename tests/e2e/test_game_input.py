@@ -251,6 +251,23 @@ class RestoredGameWindowUnderAPointer(unittest.TestCase):
         d.key("F11")
         self.check_back_in_the_window(seen, "by-f11")
 
+    def test_6b_a_page_full_screen_inside_the_players_full_screen_leaves_it_on(self):
+        d, run = self.display, self.run_
+        full = (0, 0, d.width, d.height)
+        d.key("F11")
+        run.wait_for_geometry(full, "full screen by F11")
+        seen = len(self.reports("fullscreen"))
+        d.click(SWITCH[0] + 20, SWITCH[1] + 20)
+        d.wait_until(lambda: self.reports("fullscreen")[seen:] == ["fullscreen:in"], "fullscreenchange in")
+        d.click(SWITCH[0] + 20, SWITCH[1] + 20)
+        d.wait_until(lambda: self.reports("fullscreen")[seen:] == ["fullscreen:in", "fullscreen:out"],
+                     "fullscreenchange out")
+        time.sleep(1)
+        self.assertEqual(run.geometry(), full)
+        self.assertTrue(self.page_covers_the_screen(d.shot("input-players-full-screen-kept")))
+        d.key("F11")
+        run.wait_for_geometry(self.restored, "the restored window")
+
     def test_7_assistive_technology_sees_named_push_buttons_and_the_drawn_title(self):
         d = self.display
         nodes = d.wait_until(lambda: self.bus.tree(TITLE), "the game window on the accessibility bus", 30)
