@@ -376,7 +376,9 @@ void WebView::CallFunction(const std::string& body, const ScriptArguments& argum
 }
 
 void WebView::ExitPageFullScreen() {
-  // WebKitGTK 2.50 offers no call that ends a page's full screen; the page's own exit does,
+  // WebKitGTK 2.50 has no call for this. It ends the page's full screen by itself when the
+  // window manager reports that the view's window left full screen (tried under openbox), but
+  // that report is the window manager's to give; the page's own exit does not depend on it,
   // and the engine then reports leave-fullscreen as for any other way out.
   if (!pageFullScreen_) return;
   static const char kExit[] = "if (document.fullscreenElement) document.exitFullscreen().catch(() => {}); undefined";
