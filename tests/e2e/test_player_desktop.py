@@ -122,16 +122,18 @@ class ScaledByTwo(unittest.TestCase):
         x, y, width, height = d.geometry(run.background)
         self.assertEqual((width, height), (2 * image.width, 2 * image.height))
         self.assertEqual((x // 2, y // 2), ((1280 - image.width) // 2, (800 - image.height) // 2))
-        d.wait_until(lambda: server.requests, "the launcher page")
-        time.sleep(1)
-        picture = view.shot("scale2-launcher")
+        area = link_of_type(4)
+
+        def launcher_page_shows():
+            # The launcher page fills the web area, corner to corner.
+            p = view.shot("scale2-launcher")
+            corners = [p.pixel(*view.screen_point(area["x"] + dx, area["y"] + dy))
+                       for dx, dy in ((2, 2), (area["width"] - 3, area["height"] - 3))]
+            return p if all(support.colour_distance(c, (0x20, 0x40, 0x60)) <= 6 for c in corners) else None
+        picture = d.wait_until(launcher_page_shows, "the launcher page", 60)
         check_shaped_like_the_image_when_scaled(self, picture, view)
         for link_type in (1, 2, 3):
             matches_button_when_scaled(self, picture, view, LINKS.index(link_of_type(link_type)) + 1, "n")
-        # The launcher page fills the web area exactly.
-        area = link_of_type(4)
-        inside = picture.pixel(*view.screen_point(area["x"] + 2, area["y"] + 2))
-        self.assertLessEqual(support.colour_distance(inside, (0x20, 0x40, 0x60)), 6)
 
         # Into the game window: maximised onto the work area, in logical pixels.
         d.click(*[2 * v for v in view.screen_point(area["x"] + 40, area["y"] + 40)])
