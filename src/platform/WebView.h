@@ -103,7 +103,6 @@ class WebView {
   void CallFunction(const std::string& body, const ScriptArguments& arguments, ScriptDone done);
   // Ends the page's own full screen, if it has one: the page sees its fullscreenchange.
   void ExitPageFullScreen();
-  bool IsPageFullScreen() const { return pageFullScreen_; }
 
   // Evaluates script in the page (tests and diagnostics).
   void Evaluate(const std::string& script, ScriptDone done);
