@@ -98,6 +98,7 @@ bool CxSkinButton::Create(const std::string& caption, unsigned style, const plat
   widget_ = std::make_unique<platform::SkinButtonWidget>(parent, rect, std::move(handlers));
   if ((style & WS_VISIBLE) != 0) widget_->Show();
   UpdateShape();
+  UpdateAccessibleName();
   return true;
 }
 
@@ -230,6 +231,22 @@ void CxSkinButton::SetLinkUrl(const std::string& url) {
 void CxSkinButton::SetTipText(const std::string& utf8) {
   tipText_ = utf8;
   if (widget_ != nullptr) widget_->SetTooltip(utf8);
+  UpdateAccessibleName();
+}
+
+void CxSkinButton::SetAccessibleFallback(const std::string& utf8) {
+  accessibleFallback_ = utf8;
+  UpdateAccessibleName();
+}
+
+std::string CxSkinButton::AccessibleName() const {
+  if (!tipText_.empty()) return tipText_;
+  if (!caption_.empty()) return caption_;
+  return accessibleFallback_;
+}
+
+void CxSkinButton::UpdateAccessibleName() {
+  if (widget_ != nullptr) widget_->SetAccessibleName(AccessibleName());
 }
 
 std::uint32_t CxSkinButton::SetLabelColor(std::uint32_t colour) {
@@ -242,6 +259,7 @@ std::uint32_t CxSkinButton::SetLabelColor(std::uint32_t colour) {
 void CxSkinButton::SetWindowText(const std::string& utf8) {
   caption_ = utf8;
   Redraw();
+  UpdateAccessibleName();
 }
 
 void CxSkinButton::SetCheck(bool checked) { Act(state_.SetCheck(checked)); }

@@ -72,6 +72,10 @@ class CxSkinButton {
   std::uint32_t SetLabelColor(std::uint32_t colour);
   void SetWindowText(const std::string& utf8);
   const std::string& GetWindowText() const { return caption_; }
+  // What assistive technology calls the button: its tip, else its caption, else this name
+  // (what the owner's button does).
+  void SetAccessibleFallback(const std::string& utf8);
+  std::string AccessibleName() const;
 
   void SetCheck(bool checked);
   bool GetCheck() const { return state_.Checked(); }
@@ -107,6 +111,7 @@ class CxSkinButton {
   void Act(const controls::SkinButtonState::Effects& effects);
   bool Contains(int x, int y) const;
   void UpdateShape();
+  void UpdateAccessibleName();
   void Draw(cairo_t* cr, int width, int height);
   void PaintImage(cairo_t* cr, cairo_surface_t* image, int width, int height) const;
 
@@ -117,6 +122,7 @@ class CxSkinButton {
   std::string linkUrl_;
   std::string tipText_;
   std::string caption_;
+  std::string accessibleFallback_;
   std::uint32_t labelColour_ = kButtonText;
   std::optional<std::uint32_t> transparentColour_;
   Surface normal_, down_, over_, disabled_, focus_, maskAlpha_;

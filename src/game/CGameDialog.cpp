@@ -2,7 +2,10 @@
 
 #include <cairo.h>
 
+#include <utility>
+
 #include "controls/UrlTemplate.h"
+#include "game/GameButtonMeaning.h"
 #include "game/PageCommand.h"
 #include "package/PackageImages.h"
 #include "platform/Log.h"
@@ -104,6 +107,7 @@ bool CGameDialog::OnInitDialog() {
 
   // A blank page first, then the host settings and the page's window.external, then the game
   // page, without the engine's own dialogs; the page caller reaches whatever the view shows.
+  if (platform::WebView* view = m_browser->View()) m_pageFullScreenCookie = view->Advise(&m_pageFullScreenObserver);
   m_browser->Navigate("about:blank");
   m_browser->AttachHostUI(false);
   m_browser->m_webUI.SetExternal(m_callback.get());
@@ -126,6 +130,7 @@ bool CGameDialog::OnInitDialog() {
   m_titleTop = config.titley;
   m_titleText = config.title;
   m_titleColor = config.titleColor;
+  SetAccessibleName(m_titleText);
 
   BindFunctionKeys();
 
@@ -157,6 +162,7 @@ bool CGameDialog::CreateTitleButtons(const package::Bitmap& sheet, const platfor
     if (d.type == configuration::kButtonLink || d.type == configuration::kButtonPageLink)
       button->SetLinkUrl(controls::ExpandUrlTemplate(d.url, encodedName));
     if (!d.tips.empty()) button->SetTipText(d.tips);
+    button->SetAccessibleFallback(game::GameButtonMeaning(d.type));
     button->SetLabelColor(d.color);
     button->SetOwnerTag(static_cast<int>(i));
     button->SetCommandHandler([this](int id) { OnCommand(id); });
@@ -243,12 +249,21 @@ game::Bounds CGameDialog::WindowBounds() const {
 }
 
 bool CGameDialog::OnButtonPress(const platform::MouseEvent& event) {
-  if (event.button != 1 || event.doubleClick) return false;
+  // Presses on a child (a button, the page) that it let through are never the window's.
+  if (event.button != 1 || event.doubleClick || !event.onWindowItself) return false;
   const int code = m_frame.HitTest({event.screenX, event.screenY}, WindowBounds(), m_maximised, m_fullScreen);
   const std::optional<unsigned> command = game::SizeCommandForHitCode(code);
-  if (!command) return false;
-  BeginResizeDrag(game::ResizeEdgeForSizeCommand(*command), event.button, event.screenX, event.screenY, event.time);
-  return true;
+  if (command) {
+    BeginResizeDrag(game::ResizeEdgeForSizeCommand(*command), event.button, event.screenX, event.screenY, event.time);
+    return true;
+  }
+  return m_drag.OnPress(event.onWindowItself, event.y, {event.screenX, event.screenY}, ScreenOrigin(),
+                        !m_maximised && !m_fullScreen, m_frame.TitleStripHeight());
+}
+
+bool CGameDialog::OnButtonRelease(const platform::MouseEvent& event) {
+  if (event.button == 1) m_drag.OnRelease();
+  return false;
 }
 
 bool CGameDialog::OnMouseMove(const platform::MouseEvent& event) {
@@ -265,11 +280,10 @@ bool CGameDialog::OnMouseMove(const platform::MouseEvent& event) {
     }
   }
 
-  const std::optional<platform::Point> shift =
-      m_drag.OnMouseMove(event.x, event.y, event.onlyLeftHeld, !m_maximised && !m_fullScreen, m_frame.TitleStripHeight());
-  if (!shift) return false;
-  // The window's place at the time of the event is where the event says it was.
-  Move(event.screenX - event.x + shift->x, event.screenY - event.y + shift->y);
+  const std::optional<platform::Point> origin =
+      m_drag.OnMouseMove({event.screenX, event.screenY}, event.onlyLeftHeld, !m_maximised && !m_fullScreen);
+  if (!origin) return false;
+  Move(origin->x, origin->y);
   return true;
 }
 
@@ -332,6 +346,9 @@ void CGameDialog::EnterFullScreen() {
 }
 
 void CGameDialog::LeaveFullScreen() {
+  // The page never stays in a full screen of its own that the window has left.
+  m_fullScreenForPage = false;
+  if (m_browser != nullptr && m_browser->View() != nullptr) m_browser->View()->ExitPageFullScreen();
   for (const auto& button : m_buttons) button->Show();
   m_logoVisible = m_logo != nullptr;
   m_fullScreen = false;
@@ -348,6 +365,20 @@ void CGameDialog::ToggleFullScreen() {
     LeaveFullScreen();
   else
     EnterFullScreen();
+}
+
+// A page's full screen is the window's own: no frame, no strip, the page over the primary
+// monitor; when the page leaves it the window returns to where it was, unless the player had
+// made it full screen before the page asked.
+void CGameDialog::OnPageEnterFullScreen() {
+  if (m_fullScreen) return;
+  m_fullScreenForPage = true;
+  EnterFullScreen();
+}
+
+void CGameDialog::OnPageLeaveFullScreen() {
+  if (!std::exchange(m_fullScreenForPage, false) || !m_fullScreen) return;
+  LeaveFullScreen();
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -373,28 +404,44 @@ bool CGameDialog::PreTranslateMessage(const platform::InputEvent& event) {
   using Kind = platform::InputEvent::Kind;
   switch (event.kind) {
     case Kind::KeyDown: {
+      // Escape ends a page's full screen wherever the focus is; the key still goes on.
+      if (event.keyCode == 27 && m_fullScreenForPage) LeaveFullScreen();
       const game::KeyDecision decision = game::DecideKey(event.keyCode, event.altHeld);
       if (decision.functionKey != 0) Run(m_fkeyHandler[decision.functionKey - 1]);
       return decision.consume;
     }
     case Kind::ButtonPress:
     case Kind::ButtonRelease:
-      if (event.button != 3) return false;
-      // Right clicks belong to the game page's script, never to the engine's menu; a point
-      // above the primary screen (negative y) is not reported.
-      if (event.screenY >= 0)
-        m_page.NotifyPage(event.kind == Kind::ButtonPress ? 2 : 3, "%d,%d", event.screenX, event.screenY);
-      return true;
-    case Kind::DoubleClick:
-      if (event.button == 3) return true;
-      if (event.button == 1 && !m_fullScreen && m_frame.OnTitleStrip(event.screenY, WindowBounds().top)) {
-        if (m_maximised)
-          Restore();
-        else
-          Maximize();
-        return true;
+    case Kind::MultiClick: {
+      game::PointerInput input;
+      input.kind = event.kind == Kind::ButtonPress     ? game::PointerInput::Kind::Press
+                   : event.kind == Kind::ButtonRelease ? game::PointerInput::Kind::Release
+                                                       : game::PointerInput::Kind::MultiPress;
+      input.button = event.button;
+      input.clickCount = event.clickCount;
+      input.beginsMultiClick = event.beginsMultiClick;
+      input.onTitleStrip = !m_fullScreen && m_frame.OnTitleStrip(event.screenY, WindowBounds().top);
+      // A point above the primary screen (negative y) is not reported to the page.
+      input.reportable = event.screenY >= 0;
+      const game::PointerDecision decision = m_pointer.Decide(input);
+      switch (decision.action) {
+        case game::PointerAction::None: break;
+        case game::PointerAction::ToggleMaximise:
+          m_drag.OnRelease();
+          if (m_maximised)
+            Restore();
+          else
+            Maximize();
+          break;
+        case game::PointerAction::NotifyPress:
+          m_page.NotifyPage(2, "%d,%d", event.screenX, event.screenY);
+          break;
+        case game::PointerAction::NotifyRelease:
+          m_page.NotifyPage(3, "%d,%d", event.screenX, event.screenY);
+          break;
       }
-      return false;
+      return decision.consume;
+    }
     default:
       return false;
   }
@@ -507,6 +554,8 @@ void CGameDialog::HandlePageCommand(const web::ArgumentRecord& arguments) {
       break;
     case game::PageCommand::Kind::SetTitle:
       m_titleText = m_run.config.title + "-" + command.text;
+      // The drawn title is what the window is called; its caption stays.
+      SetAccessibleName(m_titleText);
       LayoutChildren();
       break;
   }
@@ -518,6 +567,7 @@ void CGameDialog::OnDestroy() {
   // The browser ends its connection to the controller before its view goes, and the page's
   // external object outlives the browser.
   if (m_browser != nullptr) {
+    if (platform::WebView* view = m_browser->View()) view->Unadvise(m_pageFullScreenCookie);
     m_browser->Destroy();
     m_browser.reset();
   }

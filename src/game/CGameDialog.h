@@ -13,9 +13,11 @@
 #include "game/GameCommands.h"
 #include "game/GameDialogCallback.h"
 #include "game/GameFrameGeometry.h"
+#include "game/PointerPreFilter.h"
 #include "game/TitleDragTracker.h"
 #include "package/Bitmap.h"
 #include "platform/CairoPtr.h"
+#include "platform/WebView.h"
 #include "platform/Window.h"
 #include "run/RunContext.h"
 #include "web/CWebBrowserEx.h"
@@ -86,6 +88,7 @@ class CGameDialog : public platform::Window {
 
   void OnPaint(cairo_t* cr, int width, int height) override;
   bool OnButtonPress(const platform::MouseEvent& event) override;
+  bool OnButtonRelease(const platform::MouseEvent& event) override;
   bool OnMouseMove(const platform::MouseEvent& event) override;
   void OnResized(int width, int height) override;
   void OnCloseRequest() override;
@@ -104,6 +107,19 @@ class CGameDialog : public platform::Window {
   void OnTrayRightClick();
   void OnNoTray();
   void ShowFromTray();
+  void OnPageEnterFullScreen();
+  void OnPageLeaveFullScreen();
+
+  // The page's own full screen, as the view reports it.
+  class PageFullScreenObserver : public platform::WebViewObserver {
+   public:
+    explicit PageFullScreenObserver(CGameDialog& owner) : owner_(owner) {}
+    void OnEnterFullScreen() override { owner_.OnPageEnterFullScreen(); }
+    void OnLeaveFullScreen() override { owner_.OnPageLeaveFullScreen(); }
+
+   private:
+    CGameDialog& owner_;
+  };
 
   const run::RunContext& m_run;
   std::string m_gameUrl;
@@ -131,7 +147,11 @@ class CGameDialog : public platform::Window {
   std::unique_ptr<game::GameDialogCallback> m_callback;
   game::FunctionKeyTable m_fkeyHandler{};
 
+  PageFullScreenObserver m_pageFullScreenObserver{*this};
+  unsigned m_pageFullScreenCookie = 0;
+  bool m_fullScreenForPage = false;  // full screen was entered because the page asked
   game::TitleDragTracker m_drag;
+  game::PointerPreFilter m_pointer;
   int m_cursorZone = game::HTCLIENT;
   std::unique_ptr<platform::TrayIcon> m_trayIcon;
   bool m_ending = false;

@@ -7,6 +7,9 @@
 namespace platform {
 
 namespace {
+// The translation domain of GTK 3's own texts.
+constexpr const char* kToolkitDomain = "gtk30";
+
 MessageBoxHandler& Handler() {
   static MessageBoxHandler handler;
   return handler;
@@ -27,9 +30,10 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
+  // GTK's own labels in the user's language (its message catalogue), with their mnemonics.
+  gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext(kToolkitDomain, "_OK"), GTK_RESPONSE_OK);
   if (okCancel) {
-    gtk_dialog_add_button(GTK_DIALOG(dialog), "Cancel", GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), g_dgettext(kToolkitDomain, "_Cancel"), GTK_RESPONSE_CANCEL);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog),
                                     (type & MB_DEFBUTTON2) != 0 ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK);
   } else {

@@ -104,6 +104,8 @@ SkinButtonWidget::SkinButtonWidget(Window& parent, const Rect& rect, Handlers ha
   g_signal_connect(widget, "key-press-event", G_CALLBACK(SkinButtonSignals::Key), this);
   g_signal_connect(widget, "key-release-event", G_CALLBACK(SkinButtonSignals::Key), this);
   parent_.PlaceChild(widget, rect_);
+  // A drawing area means nothing to assistive technology: this one is a button.
+  if (AtkObject* accessible = gtk_widget_get_accessible(widget)) atk_object_set_role(accessible, ATK_ROLE_PUSH_BUTTON);
 }
 
 SkinButtonWidget::~SkinButtonWidget() {
@@ -125,6 +127,10 @@ void SkinButtonWidget::SetSensitive(bool sensitive) { gtk_widget_set_sensitive(w
 
 void SkinButtonWidget::SetTooltip(const std::string& utf8) {
   gtk_widget_set_tooltip_text(widget_.get(), utf8.empty() ? nullptr : utf8.c_str());
+}
+
+void SkinButtonWidget::SetAccessibleName(const std::string& utf8) {
+  if (AtkObject* accessible = gtk_widget_get_accessible(widget_.get())) atk_object_set_name(accessible, utf8.c_str());
 }
 
 void SkinButtonWidget::GrabFocus() { gtk_widget_grab_focus(widget_.get()); }

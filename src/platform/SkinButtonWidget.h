@@ -43,6 +43,8 @@ class SkinButtonWidget {
   void Redraw();
   void SetSensitive(bool sensitive);
   void SetTooltip(const std::string& utf8);
+  // The name assistive technology reads for the button (its role is a push button).
+  void SetAccessibleName(const std::string& utf8);
   void GrabFocus();
   Window& Parent() const { return parent_; }
   GtkWidget* Native() const { return widget_.get(); }

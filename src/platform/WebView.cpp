@@ -18,6 +18,8 @@ void WebViewObserver::OnFinished(const std::string&) {}
 bool WebViewObserver::OnContextMenu() { return false; }
 void WebViewObserver::OnScriptMessage(const std::string&, const std::vector<ScriptValue>&) {}
 void WebViewObserver::OnWebProcessTerminated(const std::string&) {}
+void WebViewObserver::OnEnterFullScreen() {}
+void WebViewObserver::OnLeaveFullScreen() {}
 
 namespace {
 
@@ -232,6 +234,24 @@ struct WebViewSignals {
     });
   }
 
+  static gboolean EnterFullScreen(WebKitWebView*, WebView* self) {
+    self->pageFullScreen_ = true;
+    self->Notify([](WebViewObserver& observer) {
+      observer.OnEnterFullScreen();
+      return false;
+    });
+    return FALSE;  // the engine goes on: the page's element fills the view, the window the screen
+  }
+
+  static gboolean LeaveFullScreen(WebKitWebView*, WebView* self) {
+    self->pageFullScreen_ = false;
+    self->Notify([](WebViewObserver& observer) {
+      observer.OnLeaveFullScreen();
+      return false;
+    });
+    return FALSE;
+  }
+
   struct Channel {
     WebView* view;
     std::string name;
@@ -274,6 +294,8 @@ WebView::WebView() : alive_(std::make_shared<int>(0)) {
   g_signal_connect(view, "script-dialog", G_CALLBACK(&WebViewSignals::ScriptDialog), this);
   g_signal_connect(view, "load-failed", G_CALLBACK(&WebViewSignals::LoadFailed), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(&WebViewSignals::Terminated), this);
+  g_signal_connect(view, "enter-fullscreen", G_CALLBACK(&WebViewSignals::EnterFullScreen), this);
+  g_signal_connect(view, "leave-fullscreen", G_CALLBACK(&WebViewSignals::LeaveFullScreen), this);
 }
 
 WebView::~WebView() {
@@ -387,6 +409,17 @@ void WebView::CallFunction(const std::string& body, const ScriptArguments& argum
   webkit_web_view_call_async_javascript_function(AsWebView(widget_.get()), body.c_str(),
                                                  static_cast<gssize>(body.size()), g_variant_builder_end(&builder),
                                                  nullptr, nullptr, cancellable_.get(), &FinishScript, pending);
+}
+
+void WebView::ExitPageFullScreen() {
+  // WebKitGTK 2.50 has no call for this. It ends the page's full screen by itself when the
+  // window manager reports that the view's window left full screen (tried under openbox), but
+  // that report is the window manager's to give; the page's own exit does not depend on it,
+  // and the engine then reports leave-fullscreen as for any other way out.
+  if (!pageFullScreen_) return;
+  static const char kExit[] = "if (document.fullscreenElement) document.exitFullscreen().catch(() => {}); undefined";
+  webkit_web_view_evaluate_javascript(AsWebView(widget_.get()), kExit, -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
 }
 
 void WebView::Evaluate(const std::string& script, ScriptDone done) {

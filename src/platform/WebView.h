@@ -41,6 +41,10 @@ class WebViewObserver {
   virtual void OnScriptMessage(const std::string& channel, const std::vector<ScriptValue>& values);
   // The web process of the view went away; the view shows nothing until it loads again.
   virtual void OnWebProcessTerminated(const std::string& uriShown);
+  // The page's own full screen (requestFullscreen) begins or ends; the engine also makes the
+  // view's top-level window full screen, and back.
+  virtual void OnEnterFullScreen();
+  virtual void OnLeaveFullScreen();
 };
 
 class WebView {
@@ -97,6 +101,9 @@ class WebView {
   };
   using ScriptDone = std::function<void(bool ok, const ScriptValue& result)>;
   void CallFunction(const std::string& body, const ScriptArguments& arguments, ScriptDone done);
+  // Ends the page's own full screen, if it has one: the page sees its fullscreenchange.
+  void ExitPageFullScreen();
+
   // Evaluates script in the page (tests and diagnostics).
   void Evaluate(const std::string& script, ScriptDone done);
 
@@ -124,6 +131,7 @@ class WebView {
   std::map<unsigned, WebViewObserver*> observers_;
   unsigned nextCookie_ = 1;
   bool silent_ = false;
+  bool pageFullScreen_ = false;
   UserContent userContent_;
   std::vector<unsigned long> contentSignalIds_;
   bool loadCancelled_ = false;  // the current load was replaced by another before it completed

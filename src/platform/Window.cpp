@@ -28,6 +28,18 @@ Window* OwnerOfEvent(GdkEvent* event) {
   return found == LiveWindows().end() ? nullptr : found->second;
 }
 
+// GDK 3.24 puts the double- or triple-click press it makes of a press into the queue right
+// behind that press, so while the press is filtered the queue tells whether it is the second
+// (or third) press of a multi-click.
+bool MultiClickFollows(const GdkEventButton& press) {
+  GdkEvent* next = gdk_event_peek();
+  if (next == nullptr) return false;
+  const bool follows = (next->type == GDK_2BUTTON_PRESS || next->type == GDK_3BUTTON_PRESS) &&
+                       next->button.button == press.button && next->button.time == press.time;
+  gdk_event_free(next);
+  return follows;
+}
+
 InputEvent TranslateInput(GdkEvent* event, GtkWidget* toplevel) {
   InputEvent input;
   input.native = event;
@@ -40,11 +52,14 @@ InputEvent TranslateInput(GdkEvent* event, GtkWidget* toplevel) {
       return input;
     case GDK_BUTTON_PRESS:
     case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
     case GDK_BUTTON_RELEASE: {
       input.kind = event->type == GDK_BUTTON_PRESS     ? InputEvent::Kind::ButtonPress
-                   : event->type == GDK_2BUTTON_PRESS ? InputEvent::Kind::DoubleClick
-                                                       : InputEvent::Kind::ButtonRelease;
+                   : event->type == GDK_BUTTON_RELEASE ? InputEvent::Kind::ButtonRelease
+                                                       : InputEvent::Kind::MultiClick;
+      input.clickCount = event->type == GDK_3BUTTON_PRESS ? 3 : event->type == GDK_2BUTTON_PRESS ? 2 : 1;
       input.button = static_cast<int>(event->button.button);
+      if (event->type == GDK_BUTTON_PRESS) input.beginsMultiClick = MultiClickFollows(event->button);
       input.screenX = static_cast<int>(event->button.x_root);
       input.screenY = static_cast<int>(event->button.y_root);
       int originX = 0;
@@ -75,6 +90,23 @@ void InstallEventFilterOnce() {
   gdk_event_handler_set(&FilterEvent, nullptr, nullptr);
 }
 
+// Events of the top-level's own surface, or of the layout's surface that covers it; a child
+// with a surface of its own (a button, the web view) reports on that one.
+bool OnWindowItself(const Window& window, GdkWindow* surface) {
+  if (surface == nullptr) return false;
+  if (surface == gtk_widget_get_window(GTK_WIDGET(window.NativeWindow()))) return true;
+  GtkWidget* container = window.NativeContainer();
+  return GTK_IS_LAYOUT(container) && surface == gtk_layout_get_bin_window(GTK_LAYOUT(container));
+}
+
+// A point of an event's surface in the top-level's coordinates: events of children bubble up
+// with their own surface's coordinates.
+void ToWindowCoordinates(const Window& window, GdkWindow* surface, double& x, double& y) {
+  GdkWindow* top = gtk_widget_get_window(GTK_WIDGET(window.NativeWindow()));
+  for (GdkWindow* w = surface; w != nullptr && w != top; w = gdk_window_get_effective_parent(w))
+    gdk_window_coords_to_parent(w, x, y, &x, &y);
+}
+
 MouseEvent MouseFromButton(const GdkEventButton& button) {
   MouseEvent mouse;
   mouse.x = static_cast<int>(button.x);
@@ -95,15 +127,32 @@ struct WindowSignals {
     return FALSE;  // the children draw after
   }
   static gboolean Press(GtkWidget*, GdkEventButton* event, Window* self) {
-    return self->OnButtonPress(MouseFromButton(*event));
+    MouseEvent mouse = MouseFromButton(*event);
+    double x = event->x;
+    double y = event->y;
+    ToWindowCoordinates(*self, event->window, x, y);
+    mouse.x = static_cast<int>(x);
+    mouse.y = static_cast<int>(y);
+    mouse.onWindowItself = OnWindowItself(*self, event->window);
+    return self->OnButtonPress(mouse);
   }
   static gboolean Release(GtkWidget*, GdkEventButton* event, Window* self) {
-    return self->OnButtonRelease(MouseFromButton(*event));
+    MouseEvent mouse = MouseFromButton(*event);
+    double x = event->x;
+    double y = event->y;
+    ToWindowCoordinates(*self, event->window, x, y);
+    mouse.x = static_cast<int>(x);
+    mouse.y = static_cast<int>(y);
+    mouse.onWindowItself = OnWindowItself(*self, event->window);
+    return self->OnButtonRelease(mouse);
   }
   static gboolean Motion(GtkWidget*, GdkEventMotion* event, Window* self) {
     MouseEvent mouse;
-    mouse.x = static_cast<int>(event->x);
-    mouse.y = static_cast<int>(event->y);
+    double x = event->x;
+    double y = event->y;
+    ToWindowCoordinates(*self, event->window, x, y);
+    mouse.x = static_cast<int>(x);
+    mouse.y = static_cast<int>(y);
     mouse.screenX = static_cast<int>(event->x_root);
     mouse.screenY = static_cast<int>(event->y_root);
     const unsigned held = event->state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK |
@@ -111,6 +160,7 @@ struct WindowSignals {
     mouse.leftHeld = (event->state & GDK_BUTTON1_MASK) != 0;
     mouse.onlyLeftHeld = held == GDK_BUTTON1_MASK;
     mouse.time = event->time;
+    mouse.onWindowItself = OnWindowItself(*self, event->window);
     return self->OnMouseMove(mouse);
   }
   static gboolean Leave(GtkWidget*, GdkEventCrossing*, Window* self) {
@@ -235,6 +285,10 @@ Point Window::ScreenOrigin() const {
 }
 
 void Window::SetTitle(const std::string& utf8) { gtk_window_set_title(window_.get(), utf8.c_str()); }
+void Window::SetAccessibleName(const std::string& utf8) {
+  if (AtkObject* accessible = gtk_widget_get_accessible(TopLevel())) atk_object_set_name(accessible, utf8.c_str());
+}
+
 void Window::Show() { gtk_widget_show(TopLevel()); }
 void Window::Hide() { gtk_widget_hide(TopLevel()); }
 void Window::Iconify() { gtk_window_iconify(window_.get()); }

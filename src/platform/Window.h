@@ -42,17 +42,24 @@ struct MouseEvent {
   bool leftHeld = false;     // the left button is down (during moves)
   bool onlyLeftHeld = false; // the left button and no other button or modifier key
   bool doubleClick = false;
+  // The event happened on the window's own surface, not on a child control (a button, the
+  // web view) whose events bubble up to the window.
+  bool onWindowItself = false;
   std::uint32_t time = 0;
 };
 
 // What the pre-filter sees: every input event of the window and of its children (the web
 // view included) before it is delivered.
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, ButtonPress, ButtonRelease, DoubleClick, Other };
+  // MultiClick: the press the system adds after the second (or third) press of a double (or
+  // triple) click; the physical press itself comes first as a ButtonPress.
+  enum class Kind { KeyDown, KeyUp, ButtonPress, ButtonRelease, MultiClick, Other };
   Kind kind = Kind::Other;
   unsigned keyCode = 0;      // Windows virtual-key code for keys (VK_RETURN 13, VK_F1 0x70 ...)
   bool altHeld = false;
   int button = 0;
+  int clickCount = 1;        // MultiClick: 2 or 3
+  bool beginsMultiClick = false;  // ButtonPress: the system's MultiClick for it follows
   int x = 0;                 // in the top-level window's coordinates
   int y = 0;
   int screenX = 0;
@@ -89,6 +96,8 @@ class Window {
   Point ScreenOrigin() const;  // the window's top-left on the screen
 
   void SetTitle(const std::string& utf8);
+  // The name assistive technology reads for the window (a title drawn by the window itself).
+  void SetAccessibleName(const std::string& utf8);
   void Show();
   void Hide();
   void Iconify();

@@ -278,11 +278,21 @@ TEST_F(GameDialogTest, PreFilterKeysAndRightClicks) {
   EXPECT_FALSE(dialog_->PreTranslateMessage(Button(Kind::ButtonPress, 1, 640, 380)));
   ASSERT_TRUE(WaitFor([&] { return Evaluate(*dialog_, "seen.join(';')") == "2|-20,300;3|640,380"; }));
 
-  // A double click on the title strip toggles; on the page it does not.
+  // The second click of a double click on the title strip is taken whole and toggles; on the
+  // page it goes on to the page.
   const platform::Point origin = dialog_->ScreenOrigin();
-  EXPECT_FALSE(dialog_->PreTranslateMessage(Button(Kind::DoubleClick, 1, origin.x + 300, origin.y + 100)));
+  const auto secondClick = [&](int y) {
+    platform::InputEvent press = Button(Kind::ButtonPress, 1, origin.x + 300, origin.y + y);
+    press.beginsMultiClick = true;
+    platform::InputEvent multi = Button(Kind::MultiClick, 1, origin.x + 300, origin.y + y);
+    multi.clickCount = 2;
+    const platform::InputEvent release = Button(Kind::ButtonRelease, 1, origin.x + 300, origin.y + y);
+    return std::vector<bool>{dialog_->PreTranslateMessage(press), dialog_->PreTranslateMessage(multi),
+                             dialog_->PreTranslateMessage(release)};
+  };
+  EXPECT_EQ(secondClick(100), (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(dialog_->IsMaximised());
-  EXPECT_TRUE(dialog_->PreTranslateMessage(Button(Kind::DoubleClick, 1, origin.x + 300, origin.y + 10)));
+  EXPECT_EQ(secondClick(10), (std::vector<bool>{true, true, true}));
   EXPECT_FALSE(dialog_->IsMaximised());
 }
 

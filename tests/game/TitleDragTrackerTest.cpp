@@ -5,23 +5,45 @@
 using game::TitleDragTracker;
 using platform::Point;
 
-TEST(TitleDragTracker, TheWindowFollowsFromTheGrabPoint) {
+TEST(TitleDragTracker, TheWindowKeepsItsOffsetFromThePointerInScreenCoordinates) {
   TitleDragTracker drag;
-  // Hovering sets the grab point; the press itself is no move.
-  EXPECT_FALSE(drag.OnMouseMove(200, 10, false, true, 27));
-  // Held over the strip: shift by the distance from the grab point, which stays put.
-  EXPECT_EQ(drag.OnMouseMove(210, 14, true, true, 27), (Point{10, 4}));
-  EXPECT_EQ(drag.OnMouseMove(190, 12, true, true, 27), (Point{-10, 2}));
-  // Back at the grab point (the window has caught up): nothing to do.
-  EXPECT_FALSE(drag.OnMouseMove(200, 10, true, true, 27));
+  // Pressed at client y 12 on the strip, screen (500, 212), window at (380, 200).
+  ASSERT_TRUE(drag.OnPress(true, 12, {500, 212}, {380, 200}, true, 27));
+  EXPECT_EQ(drag.OnMouseMove({560, 212}, true, true), (Point{440, 200}));
+  // Far from the strip, even over a child, the window still follows the pointer.
+  EXPECT_EQ(drag.OnMouseMove({440, 600}, true, true), (Point{320, 588}));
+  EXPECT_FALSE(drag.OnMouseMove({440, 600}, true, true));  // no change, no move
+  drag.OnRelease();
+  EXPECT_FALSE(drag.OnMouseMove({700, 700}, true, true));
 }
 
-TEST(TitleDragTracker, NoMoveWithoutTheLeftButtonAloneOrWhenNotMovable) {
-  TitleDragTracker drag;
-  EXPECT_FALSE(drag.OnMouseMove(100, 5, false, true, 27));
-  EXPECT_FALSE(drag.OnMouseMove(120, 5, false, true, 27));  // another button or a modifier held
-  EXPECT_FALSE(drag.OnMouseMove(140, 5, true, false, 27));  // maximised or full screen
-  EXPECT_FALSE(drag.OnMouseMove(150, 30, true, true, 27));  // below the strip
-  // Each of those set a new grab point: the last one, (150, 30).
-  EXPECT_EQ(drag.OnMouseMove(160, 20, true, true, 27), (Point{10, -10}));
+TEST(TitleDragTracker, OnlyALeftPressOnTheStripItselfStartsADrag) {
+  struct Case {
+    const char* what;
+    bool onWindowItself;
+    int clientY;
+    bool movable;
+  };
+  const Case cases[] = {
+      {"on a child (a strip button, the page)", false, 12, true},
+      {"below the strip", true, 27, true},
+      {"above the window (a stray point)", true, -1, true},
+      {"maximised or full screen", true, 12, false},
+  };
+  for (const Case& c : cases) {
+    TitleDragTracker drag;
+    EXPECT_FALSE(drag.OnPress(c.onWindowItself, c.clientY, {500, 212}, {380, 200}, c.movable, 27)) << c.what;
+    EXPECT_FALSE(drag.OnMouseMove({560, 272}, true, true)) << c.what;
+  }
+}
+
+TEST(TitleDragTracker, AMoveWithoutTheLeftButtonAloneOrAWindowThatCannotMoveEndsTheDrag) {
+  for (const bool onlyLeft : {false, true}) {
+    TitleDragTracker drag;
+    ASSERT_TRUE(drag.OnPress(true, 5, {100, 105}, {0, 100}, true, 27));
+    // Another button or a modifier held, or the window maximised during the drag.
+    EXPECT_FALSE(drag.OnMouseMove({150, 105}, onlyLeft, !onlyLeft));
+    EXPECT_FALSE(drag.Dragging());
+    EXPECT_FALSE(drag.OnMouseMove({170, 105}, true, true));
+  }
 }
