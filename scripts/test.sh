@@ -18,13 +18,18 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVORREL_FUZZ=ON -DCMAKE_BUILD_TYP
 cmake --build build-fuzz -j"$jobs" --target fuzzers
 
 export NO_AT_BRIDGE=1
+# The session's accessibility bus gets a socket of its own: without a runtime folder its launcher
+# puts it at ~/.cache/at-spi/bus, shared by every session of the user, and the first session to
+# end removes it under the others (the engine's web process then warns that it cannot connect).
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 status=0
 # GTK needs a display and a session bus even for tests that never map a window. One test at
-# a time: the window tests share that display and its pointer. A test that fails is run once
-# more: the end-to-end runs drive real windows and a real engine, whose timing a busy machine
-# can upset; a fault that shows twice still fails the run.
+# a time: the window tests share that display and its pointer. Each test runs once: one that
+# fails only sometimes has a fault to find.
 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" \
-  ctest --test-dir build --output-on-failure --repeat until-pass:2 || status=1
+  ctest --test-dir build --output-on-failure || status=1
 # The tests labelled "unit" (no window, no web view) under the sanitizers; every finding fails
 # its test. Leaks inside the system libraries are suppressed as for bench/stress.
 LSAN_OPTIONS="suppressions=$PWD/bench/lsan.supp" UBSAN_OPTIONS="print_stacktrace=1" \

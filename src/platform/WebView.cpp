@@ -20,6 +20,7 @@ void WebViewObserver::OnScriptMessage(const std::string&, const std::vector<Scri
 void WebViewObserver::OnWebProcessTerminated(const std::string&) {}
 void WebViewObserver::OnEnterFullScreen() {}
 void WebViewObserver::OnLeaveFullScreen() {}
+bool WebViewObserver::OnLoadFailed(const std::string&) { return false; }
 
 namespace {
 
@@ -80,6 +81,23 @@ std::vector<ScriptValue> ArrayFromJsc(JSCValue* value) {
   }
   return values;
 }
+
+// Only pages from a server fail over to the owner's page; package items and files keep the
+// engine's answer.
+bool IsServerAddress(const std::string& uri) { return uri.rfind("http://", 0) == 0 || uri.rfind("https://", 0) == 0; }
+
+// The engine hands over a body with a terminating NUL.
+bool IsBlank(const unsigned char* data, gsize length) {
+  for (gsize i = 0; i < length; ++i)
+    if (data[i] != '\0' && !g_ascii_isspace(data[i])) return false;
+  return true;
+}
+
+// What reading a failed page's body carries to its completion.
+struct PendingBody {
+  WebView::Ref view;
+  std::string uri;
+};
 
 // What an async script call carries to its completion.
 struct PendingScript {
@@ -145,6 +163,7 @@ struct WebViewSignals {
         return false;
       });
     } else {
+      self->requestedUri_ = uri;
       self->Notify([&](WebViewObserver& observer) {
         observer.OnNavigationRequested(uri);
         return false;
@@ -170,19 +189,58 @@ struct WebViewSignals {
   }
 
   static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebView* self) {
-    if (event == WEBKIT_LOAD_STARTED) self->loadCancelled_ = false;
+    if (event == WEBKIT_LOAD_STARTED) {
+      self->loadCancelled_ = false;
+      // The view goes on naming the page before until the new one answers.
+      self->loadingUri_ = self->requestedUri_.empty() ? self->Uri() : self->requestedUri_;
+      self->StartLoadTimer();
+    }
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     if (event == WEBKIT_LOAD_COMMITTED) self->retriedUri_.clear();
     // A load that another load replaced completed no document: WebKitGTK 2.50 still ends it with
     // FINISHED, and by then the view already names the new address.
     if (event == WEBKIT_LOAD_FINISHED && std::exchange(self->loadCancelled_, false)) return;
+    self->StopLoadTimer();
     const char* current = webkit_web_view_get_uri(view);
     const std::string uri = current != nullptr ? current : "";
+    WebView::Ref alive(self);
     self->Notify([&](WebViewObserver& observer) {
       if (event == WEBKIT_LOAD_COMMITTED) observer.OnCommitted(uri);
       else observer.OnFinished(uri);
       return false;
     });
+    if (event == WEBKIT_LOAD_FINISHED && alive.get() != nullptr) CheckServerError(self, view, uri);
+  }
+
+  // A server error with a body is a page the server chose to show (a maintenance notice, say);
+  // one with nothing in it would leave the view blank, so it counts as a failed load.
+  static void CheckServerError(WebView* self, WebKitWebView* view, const std::string& uri) {
+    WebKitWebResource* resource = webkit_web_view_get_main_resource(view);
+    WebKitURIResponse* response = resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
+    if (response == nullptr || webkit_uri_response_get_status_code(response) < 500 || !IsServerAddress(uri)) return;
+    webkit_web_resource_get_data(resource, self->cancellable_.get(), &BodyRead, new PendingBody{WebView::Ref(self), uri});
+  }
+
+  static void BodyRead(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingBody> pending(static_cast<PendingBody*>(data));
+    gsize length = 0;
+    GError* failure = nullptr;
+    const GCharPtr body(reinterpret_cast<char*>(
+        webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(source), result, &length, &failure)));
+    const GErrorPtr error(failure);
+    WebView* self = pending->view.get();
+    if (self == nullptr || g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+    // The page may have moved on while its body was read.
+    if (self->Uri() != pending->uri) return;
+    if (error == nullptr && !IsBlank(reinterpret_cast<const unsigned char*>(body.get()), length)) return;
+    self->ReportFailure(pending->uri);
+  }
+
+  static gboolean LoadTimedOut(gpointer data) {
+    WebView* self = static_cast<WebView*>(data);
+    self->loadTimer_ = 0;
+    self->ReportFailure(self->loadingUri_);
+    return G_SOURCE_REMOVE;
   }
 
   // In WebKitGTK 2.50 the first load after the engine's network process died fails with the
@@ -196,10 +254,17 @@ struct WebViewSignals {
     constexpr int kEngineInternalError = 300;
     const bool internal = error != nullptr && error->code == kEngineInternalError &&
                           g_strcmp0(g_quark_to_string(error->domain), "WebKitErrorDomain") == 0;
-    if (!internal || uri == nullptr || self->retriedUri_ == uri) return FALSE;
-    self->retriedUri_ = uri;
-    webkit_web_view_load_uri(view, uri);
-    return TRUE;
+    if (internal && uri != nullptr && self->retriedUri_ != uri) {
+      self->retriedUri_ = uri;
+      webkit_web_view_load_uri(view, uri);
+      return TRUE;
+    }
+    self->StopLoadTimer();
+    // A navigation the engine itself stopped (a download, a changed policy) is no failure.
+    if (error == nullptr || uri == nullptr || error->domain == WEBKIT_POLICY_ERROR ||
+        error->domain == WEBKIT_PLUGIN_ERROR || error->domain == WEBKIT_DOWNLOAD_ERROR)
+      return FALSE;
+    return self->ReportFailure(uri) ? TRUE : FALSE;
   }
 
   static gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, WebView* self) {
@@ -299,11 +364,28 @@ WebView::WebView() : alive_(std::make_shared<int>(0)) {
 }
 
 WebView::~WebView() {
+  StopLoadTimer();
   alive_.reset();
   g_cancellable_cancel(cancellable_.get());
   DropChannels();
   g_signal_handlers_disconnect_by_data(widget_.get(), this);
   gtk_widget_destroy(widget_.get());
+}
+
+void WebView::StartLoadTimer() {
+  StopLoadTimer();
+  if (loadTimeout_.count() <= 0) return;
+  loadTimer_ = g_timeout_add(static_cast<guint>(loadTimeout_.count()), &WebViewSignals::LoadTimedOut, this);
+}
+
+void WebView::StopLoadTimer() {
+  if (loadTimer_ != 0) g_source_remove(loadTimer_);
+  loadTimer_ = 0;
+}
+
+bool WebView::ReportFailure(const std::string& uri) {
+  if (!IsServerAddress(uri)) return false;
+  return Notify([&](WebViewObserver& observer) { return observer.OnLoadFailed(uri); });
 }
 
 void WebView::Show() { gtk_widget_show(widget_.get()); }
@@ -341,7 +423,10 @@ void WebView::LoadAlternateHtml(const std::string& html, const std::string& cont
 }
 
 void WebView::Reload() { webkit_web_view_reload(AsWebView(widget_.get())); }
-void WebView::Stop() { webkit_web_view_stop_loading(AsWebView(widget_.get())); }
+void WebView::Stop() {
+  StopLoadTimer();
+  webkit_web_view_stop_loading(AsWebView(widget_.get()));
+}
 void WebView::GoBack() { webkit_web_view_go_back(AsWebView(widget_.get())); }
 void WebView::GoForward() { webkit_web_view_go_forward(AsWebView(widget_.get())); }
 

@@ -3,6 +3,7 @@
 // reports navigations, carries per-view user content (style sheets, document-start scripts, a
 // script message channel) and calls functions of the page that is showing. Only this layer
 // knows WebKit.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,10 @@ class WebViewObserver {
   // view's top-level window full screen, and back.
   virtual void OnEnterFullScreen();
   virtual void OnLeaveFullScreen();
+  // The page at uri could not be shown: its server could not be reached, broke the connection,
+  // did not answer within the view's load timeout, or answered a server error with nothing to
+  // show. True: the observer loads something in its place; else the engine's own error shows.
+  virtual bool OnLoadFailed(const std::string& uri);
 };
 
 class WebView {
@@ -74,6 +79,10 @@ class WebView {
   void GoForward();
   std::string Uri() const;
   bool HasDocument() const;
+
+  // How long a page may take to start arriving before it counts as failed (OnLoadFailed);
+  // zero waits for ever.
+  void SetLoadTimeout(std::chrono::milliseconds timeout) { loadTimeout_ = timeout; }
 
   // Silent: the page's alert, confirm and prompt show nothing (confirm answers false).
   void SetSilent(bool silent) { silent_ = silent; }
@@ -125,6 +134,9 @@ class WebView {
   void DropChannels();
   // What the rendering of the process puts into every page, whatever the owner's content.
   void AddEngineScripts();
+  void StartLoadTimer();
+  void StopLoadTimer();
+  bool ReportFailure(const std::string& uri);
 
   GObjectPtr<GtkWidget> widget_;
   GObjectPtr<GCancellable> cancellable_;  // ends the page calls still running when the view goes
@@ -136,6 +148,10 @@ class WebView {
   std::vector<unsigned long> contentSignalIds_;
   bool loadCancelled_ = false;  // the current load was replaced by another before it completed
   std::string retriedUri_;  // the load tried again after an internal failure, until one commits
+  std::chrono::milliseconds loadTimeout_{0};
+  unsigned loadTimer_ = 0;  // GLib source id while a load waits for its first answer
+  std::string requestedUri_;  // the last navigation the view let go ahead
+  std::string loadingUri_;  // the address of the load under way
   std::shared_ptr<void> alive_;
 };
 

@@ -1,5 +1,8 @@
 #include "web/CWebBrowser.h"
 
+#include <chrono>
+#include <cstdlib>
+
 #include "platform/Shell.h"
 #include "platform/WebView.h"
 #include "web/ReloadLimiter.h"
@@ -8,12 +11,27 @@ namespace {
 
 constexpr unsigned kVisibleBit = 0x10000000;  // WS_VISIBLE
 
-// Shown in place of a page whose web process keeps dying. The link leads to the page's own
-// address (an empty reference is the document's address), which loads it afresh.
-constexpr const char* kCrashedPage =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>页面无法显示</title></head>"
-    "<body style=\"font-family:sans-serif;margin:2em\"><p>页面多次意外终止，已停止自动重新加载。</p>"
-    "<p><a href=\"\">重新加载</a></p></body></html>";
+// Shown in place of a page that cannot show. The link leads to the page's own address (an
+// empty reference is the document's address), which loads it afresh.
+std::string ErrorPage(const std::string& message) {
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>页面无法显示</title></head>"
+         "<body style=\"font-family:sans-serif;margin:2em\"><p>" +
+         message + "</p><p><a href=\"\">重新加载</a></p></body></html>";
+}
+
+// For a page whose web process keeps dying, and for one whose server fails.
+constexpr const char* kCrashedMessage = "页面多次意外终止，已停止自动重新加载。";
+constexpr const char* kUnreachableMessage = "无法连接游戏服务器，请稍后重试。";
+
+// A game server that has not started answering after this long counts as failed; tests set a
+// shorter time through the environment.
+constexpr int kDefaultLoadTimeoutSeconds = 30;
+
+std::chrono::milliseconds LoadTimeout() {
+  const char* configured = std::getenv("VORREL_PAGE_TIMEOUT_SECONDS");
+  const int seconds = configured != nullptr ? std::atoi(configured) : 0;
+  return std::chrono::seconds(seconds > 0 ? seconds : kDefaultLoadTimeoutSeconds);
+}
 
 }  // namespace
 
@@ -36,7 +54,13 @@ struct CWebBrowser::Events : platform::WebViewObserver {
     platform::WebView* view = browser.View();
     if (view == nullptr || uri.empty()) return;
     if (limiter.AllowReload()) view->LoadUri(uri);
-    else view->LoadAlternateHtml(kCrashedPage, uri);
+    else view->LoadAlternateHtml(ErrorPage(kCrashedMessage), uri);
+  }
+  bool OnLoadFailed(const std::string& uri) override {
+    platform::WebView* view = browser.View();
+    if (view == nullptr) return false;
+    view->LoadAlternateHtml(ErrorPage(kUnreachableMessage), uri);
+    return true;
   }
 
   CWebBrowser& browser;
@@ -57,6 +81,7 @@ bool CWebBrowser::Create(unsigned style, const platform::Rect& rect, platform::W
   parent_ = &parent;
   events_ = std::make_unique<Events>(*this, events);
   events_->cookie = view_->Advise(events_.get());
+  view_->SetLoadTimeout(LoadTimeout());
   parent.PlaceChild(view_->Widget(), rect);
   if ((style & kVisibleBit) != 0) view_->Show();
   return true;

@@ -445,7 +445,8 @@ def stop_process(process):
 class ClientRun:
     """A client started from a home folder under a display: its launcher's two windows (the
     background and its companion, the one transient for it, which holds the web area), then its
-    game window. Output goes to output (both streams; None: ours)."""
+    game window. Output goes to output (both streams; None: ours); extra is added to its
+    environment."""
 
     def __init__(self, display, command, home, output=subprocess.DEVNULL, extra=None):
         self.display = display
@@ -509,11 +510,21 @@ class ClientRun:
     # The game window.
 
     def wait_for_game_window(self, timeout=120):
-        """The one window with the title once the launcher's two are gone."""
+        """The one window with the title once the launcher's two are gone. The launcher's windows
+        go one by one: its background alone is no game window (known from wait_for_launcher,
+        else told by the same window showing alone at two polls in a row)."""
         d = self.display
-        d.wait_until(lambda: len(self.titled()) == 1 and d.transient_for(self.titled()[0]) is None,
-                     "the game window", timeout)
-        self.window = self.titled()[0]
+        launcher = {self.background, self.companion} - {None}
+        seen = []
+
+        def game_window():
+            windows = self.titled()
+            if len(windows) != 1 or windows[0] in launcher or d.transient_for(windows[0]) is not None:
+                seen.clear()
+                return None
+            seen.append(windows[0])
+            return windows[0] if launcher or seen[-2:] == [windows[0]] * 2 else None
+        self.window = d.wait_until(game_window, "the game window", timeout)
         return self.window
 
     def geometry(self):
