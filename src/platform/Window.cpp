@@ -126,25 +126,22 @@ struct WindowSignals {
     self->OnPaint(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
     return FALSE;  // the children draw after
   }
-  static gboolean Press(GtkWidget*, GdkEventButton* event, Window* self) {
-    MouseEvent mouse = MouseFromButton(*event);
-    double x = event->x;
-    double y = event->y;
-    ToWindowCoordinates(*self, event->window, x, y);
+  // A button event in the window's coordinates, whichever of its surfaces it arrived on.
+  static MouseEvent ButtonInWindow(Window& self, const GdkEventButton& event) {
+    MouseEvent mouse = MouseFromButton(event);
+    double x = event.x;
+    double y = event.y;
+    ToWindowCoordinates(self, event.window, x, y);
     mouse.x = static_cast<int>(x);
     mouse.y = static_cast<int>(y);
-    mouse.onWindowItself = OnWindowItself(*self, event->window);
-    return self->OnButtonPress(mouse);
+    mouse.onWindowItself = OnWindowItself(self, event.window);
+    return mouse;
+  }
+  static gboolean Press(GtkWidget*, GdkEventButton* event, Window* self) {
+    return self->OnButtonPress(ButtonInWindow(*self, *event));
   }
   static gboolean Release(GtkWidget*, GdkEventButton* event, Window* self) {
-    MouseEvent mouse = MouseFromButton(*event);
-    double x = event->x;
-    double y = event->y;
-    ToWindowCoordinates(*self, event->window, x, y);
-    mouse.x = static_cast<int>(x);
-    mouse.y = static_cast<int>(y);
-    mouse.onWindowItself = OnWindowItself(*self, event->window);
-    return self->OnButtonRelease(mouse);
+    return self->OnButtonRelease(ButtonInWindow(*self, *event));
   }
   static gboolean Motion(GtkWidget*, GdkEventMotion* event, Window* self) {
     MouseEvent mouse;
