@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   // The windows' class is the executable's base name, as the profile's folder is.
-  platform::InitToolkit(argc, argv, app::ExecutableBaseName(platform::ExecutablePath()));
+  // The run reads the executable's path once, here.
+  theApp.m_strExePath = platform::ExecutablePath();
+  platform::InitToolkit(argc, argv, app::ExecutableBaseName(theApp.m_strExePath));
   theApp.InitInstance();
   return theApp.ExitInstance();
 }

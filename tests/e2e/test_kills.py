@@ -73,14 +73,8 @@ class KillServer:
                 return self.reply("", 404)
 
             def reply(self, text, status=200):
-                body = text.encode()
                 try:
-                    self.send_response(status)
-                    self.send_header("Content-Type", "text/html")
-                    self.send_header("Content-Length", str(len(body)))
-                    self.send_header("Cache-Control", "no-store")
-                    self.end_headers()
-                    self.wfile.write(body)
+                    support.send_page(self, status, text.encode())
                 except OSError:
                     pass  # the client was killed while it waited for the answer
 

@@ -72,12 +72,7 @@ class GameServer:
                 return None
 
             def reply(self, status, body):
-                self.send_response(status)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(body)
+                support.send_page(self, status, body)
 
             def log_message(self, *args):
                 pass

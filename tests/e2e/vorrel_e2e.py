@@ -618,6 +618,16 @@ class DefaultHandlerRecorder:
                           "%d opened address(es)" % count, timeout)
 
 
+def send_page(handler, status, body):
+    """An uncached HTML answer from a test server's request handler."""
+    handler.send_response(status)
+    handler.send_header("Content-Type", "text/html")
+    handler.send_header("Content-Length", str(len(body)))
+    handler.send_header("Cache-Control", "no-store")
+    handler.end_headers()
+    handler.wfile.write(body)
+
+
 class LoopbackPageServer:
     """Serves a folder on 127.0.0.1 (a free port). Requests for held names wait until
     release() is called, so a test sees what shows while a page is still loading."""
