@@ -6,6 +6,7 @@
 #include "game/PageCommand.h"
 #include "package/PackageImages.h"
 #include "platform/MessageBox.h"
+#include "web/AddressRules.h"
 #include "platform/PopupMenu.h"
 #include "platform/ProgramStart.h"
 #include "platform/Screen.h"
@@ -103,8 +104,13 @@ bool CGameDialog::OnInitDialog() {
 
   // A blank page first, then the host settings and the page's window.external, then the game
   // page, without the engine's own dialogs; the page caller reaches whatever the view shows.
+  m_browser->SetGameView(true);
+  m_browser->SetDownloadQuestion([this](const std::string& text) {
+    return platform::ShowMessageBox(text, m_run.ConfirmationCaption(), platform::MB_CONFIRM, this) == platform::IDOK;
+  });
   m_browser->Navigate("about:blank");
   m_browser->AttachHostUI(false);
+  m_browser->m_webUI.SetBridgeSites(m_run.config.bridgeSites);
   m_browser->m_webUI.SetExternal(m_callback.get());
   m_browser->Navigate(m_gameUrl);
   m_browser->put_Silent(true);
@@ -500,7 +506,8 @@ void CGameDialog::HandlePageCommand(const web::ArgumentRecord& arguments) {
     case game::PageCommand::Kind::SetPayLink:
       // The page may point the button at web addresses only, never at local files or programs.
       if (CxSkinButton* button = FirstButtonOfType(configuration::kButtonPageLink)) {
-        if (game::IsWebAddress(command.text)) button->SetLinkUrl(command.text);
+        if (const auto address = web::AllowedAddress(command.text, web::AddressUse::WebPage))
+          button->SetLinkUrl(*address);
       }
       break;
     case game::PageCommand::Kind::SetTitle:

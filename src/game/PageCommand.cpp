@@ -1,5 +1,7 @@
 #include "game/PageCommand.h"
 
+#include "web/AddressRules.h"
+
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -52,14 +54,7 @@ PageCommand DecodePageCommand(const web::ArgumentRecord& arguments) {
 }
 
 bool IsWebAddress(const std::string& address) {
-  auto hasScheme = [&address](const char* scheme) {
-    std::size_t n = 0;
-    for (; scheme[n] != '\0'; ++n)
-      if (n >= address.size() || std::tolower(static_cast<unsigned char>(address[n])) != scheme[n]) return false;
-    // Something must follow the scheme's "//": a bare "https://" opens nothing.
-    return address.size() > n;
-  };
-  return hasScheme("http://") || hasScheme("https://");
+  return web::AllowedAddress(address, web::AddressUse::WebPage).has_value();
 }
 
 }  // namespace game

@@ -33,7 +33,8 @@ PageCommand DecodePageCommand(const web::ArgumentRecord& arguments);
 int ParseCommandCode(const std::string& text);
 
 // Whether an address the page hands over may be given to the desktop to open: only web
-// addresses (http and https), never local files or other programs' schemes.
+// addresses (http and https), never local files or other programs' schemes (the client's
+// shared address rule, web/AddressRules.h).
 bool IsWebAddress(const std::string& address);
 
 }  // namespace game

@@ -10,7 +10,11 @@
 
 namespace platform {
 
+bool WebViewObserver::AllowsNavigation(const std::string&) { return true; }
 void WebViewObserver::OnNavigationRequested(const std::string&) {}
+bool WebViewObserver::AllowsMainFrameLoad(const std::string&) { return true; }
+void WebViewObserver::OnMainFrameLoadStarted(const std::string&) {}
+void WebViewObserver::OnDownloadRefused(const std::string&, const std::string&) {}
 void WebViewObserver::OnNewWindowRequested(const std::string&) {}
 void WebViewObserver::OnCommitted(const std::string&) {}
 void WebViewObserver::OnFinished(const std::string&) {}
@@ -21,6 +25,9 @@ void WebViewObserver::OnWebProcessTerminated(const std::string&) {}
 namespace {
 
 WebKitWebView* AsWebView(GtkWidget* widget) { return WEBKIT_WEB_VIEW(widget); }
+
+// The engine view's data key naming our WebView.
+constexpr const char* kViewKey = "vorrel-web-view";
 
 // User content is reference-counted by WebKit's own functions, not as GObjects.
 struct UserStyleSheetUnref {
@@ -118,6 +125,12 @@ struct WebViewSignals {
         return false;
       });
     } else {
+      const bool refused =
+          self->Notify([&](WebViewObserver& observer) { return !observer.AllowsNavigation(uri); });
+      if (refused || alive.get() == nullptr) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
       self->Notify([&](WebViewObserver& observer) {
         observer.OnNavigationRequested(uri);
         return false;
@@ -143,7 +156,11 @@ struct WebViewSignals {
   }
 
   static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebView* self) {
-    if (event == WEBKIT_LOAD_STARTED) self->loadCancelled_ = false;
+    if (event == WEBKIT_LOAD_STARTED) {
+      self->loadCancelled_ = false;
+      MainFrameLoadStarted(view, self);
+      return;
+    }
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     if (event == WEBKIT_LOAD_COMMITTED) self->retriedUri_.clear();
     // A load that another load replaced completed no document: WebKitGTK 2.50 still ends it with
@@ -156,6 +173,33 @@ struct WebViewSignals {
       else observer.OnFinished(uri);
       return false;
     });
+  }
+
+  // WebKitGTK 2.50 tells the client nothing of which frame a navigation decision is for;
+  // load-changed reports the top-level document only, and at STARTED the view already names
+  // the address being loaded.
+  static void MainFrameLoadStarted(WebKitWebView* view, WebView* self) {
+    const char* current = webkit_web_view_get_uri(view);
+    const std::string uri = current != nullptr ? current : "";
+    WebView::Ref alive(self);
+    const bool refused = self->Notify([&](WebViewObserver& observer) { return !observer.AllowsMainFrameLoad(uri); });
+    if (alive.get() == nullptr) return;
+    if (refused) {
+      webkit_web_view_stop_loading(view);
+      return;
+    }
+    self->Notify([&](WebViewObserver& observer) {
+      observer.OnMainFrameLoadStarted(uri);
+      return false;
+    });
+  }
+
+  // Every permission a page asks for is refused, except locking the pointer, which games use
+  // for mouse look and which the player ends with Escape.
+  static gboolean PermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, WebView*) {
+    if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request)) webkit_permission_request_allow(request);
+    else webkit_permission_request_deny(request);
+    return TRUE;
   }
 
   // In WebKitGTK 2.50 the first load after the engine's network process died fails with the
@@ -203,12 +247,12 @@ struct WebViewSignals {
     });
   }
 
-  struct Channel {
+  struct ChannelBinding {
     WebView* view;
     std::string name;
   };
 
-  static void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, Channel* channel) {
+  static void ScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, ChannelBinding* channel) {
     const std::vector<ScriptValue> values = ArrayFromJsc(webkit_javascript_result_get_js_value(message));
     const std::string name = channel->name;  // the binding may go during the calls
     channel->view->Notify([&](WebViewObserver& observer) {
@@ -217,6 +261,49 @@ struct WebViewSignals {
     });
   }
 };
+
+namespace {
+
+struct RefusedDownload {
+  WebView::Ref view;
+  std::string uri;
+  std::string fileName;
+};
+
+gboolean ReportRefusedDownload(gpointer data) {
+  std::unique_ptr<RefusedDownload> refused(static_cast<RefusedDownload*>(data));
+  if (WebView* view = refused->view.get()) view->NotifyDownloadRefused(refused->uri, refused->fileName);
+  return G_SOURCE_REMOVE;
+}
+
+// The engine asks where to write once the response has named the file; nothing is written
+// before. The download ends here, and its view hears of it from the main loop, so that an
+// owner may ask the player without running a nested loop inside the engine's signal.
+gboolean DecideDownloadDestination(WebKitDownload* download, char* suggestedName, gpointer) {
+  WebKitURIRequest* request = webkit_download_get_request(download);
+  const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+  WebKitWebView* engineView = webkit_download_get_web_view(download);
+  auto* view = engineView != nullptr ? static_cast<WebView*>(g_object_get_data(G_OBJECT(engineView), kViewKey))
+                                     : nullptr;
+  webkit_download_cancel(download);
+  if (view != nullptr && uri != nullptr)
+    g_idle_add(&ReportRefusedDownload,
+               new RefusedDownload{WebView::Ref(view), uri, suggestedName != nullptr ? suggestedName : ""});
+  return TRUE;  // the engine's own handler would pick the Downloads folder
+}
+
+}  // namespace
+
+void RefuseDownload(WebKitDownload* download) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(&DecideDownloadDestination), nullptr);
+}
+
+void WebView::NotifyDownloadRefused(const std::string& uri, const std::string& fileName) {
+  Notify([&](WebViewObserver& observer) {
+    observer.OnDownloadRefused(uri, fileName);
+    return false;
+  });
+}
 
 WebView::WebView() : alive_(std::make_shared<int>(0)) {
   const GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
@@ -240,6 +327,9 @@ WebView::WebView() : alive_(std::make_shared<int>(0)) {
   g_signal_connect(view, "script-dialog", G_CALLBACK(&WebViewSignals::ScriptDialog), this);
   g_signal_connect(view, "load-failed", G_CALLBACK(&WebViewSignals::LoadFailed), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(&WebViewSignals::Terminated), this);
+  g_signal_connect(view, "permission-request", G_CALLBACK(&WebViewSignals::PermissionRequest), this);
+  // Downloads are per engine context; the context tells the view they came from.
+  g_object_set_data(G_OBJECT(view), kViewKey, this);
 }
 
 WebView::~WebView() {
@@ -308,26 +398,44 @@ void WebView::SetUserContent(const UserContent& content) {
                                                               WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
     webkit_user_content_manager_add_style_sheet(manager, style.get());
   }
-  for (const std::string& source : content.scripts) {
-    const UserScriptPtr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  for (const Script& source : content.scripts) {
+    std::vector<const char*> allowList;
+    for (const std::string& pattern : source.allowList) allowList.push_back(pattern.c_str());
+    allowList.push_back(nullptr);
+    const char* const* allowed = source.allowList.empty() ? nullptr : allowList.data();
+    const UserScriptPtr script(
+        source.world.empty()
+            ? webkit_user_script_new(source.source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr)
+            : webkit_user_script_new_for_world(source.source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, source.world.c_str(),
+                                               allowed, nullptr));
     webkit_user_content_manager_add_script(manager, script.get());
   }
-  for (const std::string& channel : content.channels) {
-    const std::string signal = "script-message-received::" + channel;
+  for (const Channel& channel : content.channels) {
+    const std::string signal = "script-message-received::" + channel.name;
     contentSignalIds_.push_back(g_signal_connect_data(
         manager, signal.c_str(), G_CALLBACK(&WebViewSignals::ScriptMessage),
-        new WebViewSignals::Channel{this, channel},
-        [](gpointer data, GClosure*) { delete static_cast<WebViewSignals::Channel*>(data); }, GConnectFlags{}));
-    webkit_user_content_manager_register_script_message_handler(manager, channel.c_str());
+        new WebViewSignals::ChannelBinding{this, channel.name},
+        [](gpointer data, GClosure*) { delete static_cast<WebViewSignals::ChannelBinding*>(data); },
+        GConnectFlags{}));
+    if (channel.world.empty())
+      webkit_user_content_manager_register_script_message_handler(manager, channel.name.c_str());
+    else
+      webkit_user_content_manager_register_script_message_handler_in_world(manager, channel.name.c_str(),
+                                                                           channel.world.c_str());
   }
   userContent_ = content;
 }
 
 void WebView::DropChannels() {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_.get()));
-  for (const std::string& channel : userContent_.channels)
-    webkit_user_content_manager_unregister_script_message_handler(manager, channel.c_str());
+  for (const Channel& channel : userContent_.channels)
+    if (channel.world.empty())
+      webkit_user_content_manager_unregister_script_message_handler(manager, channel.name.c_str());
+    else
+      webkit_user_content_manager_unregister_script_message_handler_in_world(manager, channel.name.c_str(),
+                                                                             channel.world.c_str());
   for (unsigned long id : contentSignalIds_) g_signal_handler_disconnect(manager, id);
   contentSignalIds_.clear();
 }

@@ -30,8 +30,17 @@ struct ScriptValue {
 class WebViewObserver {
  public:
   virtual ~WebViewObserver() = default;
+  // Whether a navigation of the view or of one of its frames may start; any observer saying
+  // no stops it before it is sent, and nobody hears of it further.
+  virtual bool AllowsNavigation(const std::string& uri);
   // A navigation of the view or of one of its frames is about to start; it goes ahead.
   virtual void OnNavigationRequested(const std::string& uri);
+  // Whether the top-level document may go to uri; any observer saying no stops the load
+  // before anything of it shows. Asked once the load has started: only then does the engine
+  // tell a top-level navigation from one of a frame.
+  virtual bool AllowsMainFrameLoad(const std::string& uri);
+  // The top-level document started loading uri (after every observer allowed it).
+  virtual void OnMainFrameLoadStarted(const std::string& uri);
   // The page asked for a new window (target=_blank, window.open); the view opens nothing.
   virtual void OnNewWindowRequested(const std::string& uri);
   virtual void OnCommitted(const std::string& uri);
@@ -39,6 +48,10 @@ class WebViewObserver {
   // True suppresses the engine's context menu.
   virtual bool OnContextMenu();
   virtual void OnScriptMessage(const std::string& channel, const std::vector<ScriptValue>& values);
+  // The page started a download. The view has cancelled it before anything was written; uri is
+  // its address and fileName the name the server or the page suggested (may be empty). Called
+  // from the main loop, outside the engine's signal.
+  virtual void OnDownloadRefused(const std::string& uri, const std::string& fileName);
   // The web process of the view went away; the view shows nothing until it loads again.
   virtual void OnWebProcessTerminated(const std::string& uriShown);
 };
@@ -78,10 +91,25 @@ class WebView {
   // User content applied to every document the view loads from now on, in all frames:
   // style sheets, scripts run at document start, and the script message channels the page may
   // post to (window.webkit.messageHandlers.<name>). Replaces what was set before.
+  // A script runs in the page's own world, or in a named isolated world whose globals the page
+  // cannot see; with an allow list (the engine's URL patterns, "scheme://host/path" with '*'),
+  // only in documents whose address matches one. A channel registered in an isolated world
+  // can be posted to from that world's scripts only.
+  struct Script {
+    std::string source;
+    std::string world;
+    std::vector<std::string> allowList;
+    bool operator==(const Script&) const = default;
+  };
+  struct Channel {
+    std::string name;
+    std::string world;
+    bool operator==(const Channel&) const = default;
+  };
   struct UserContent {
     std::vector<std::string> styleSheets;
-    std::vector<std::string> scripts;
-    std::vector<std::string> channels;
+    std::vector<Script> scripts;
+    std::vector<Channel> channels;
     bool operator==(const UserContent&) const = default;
   };
   void SetUserContent(const UserContent& content);
@@ -114,6 +142,11 @@ class WebView {
 
  private:
   friend struct WebViewSignals;
+ public:
+  // Platform only: tells the observers of a download the engine cancelled.
+  void NotifyDownloadRefused(const std::string& uri, const std::string& fileName);
+
+ private:
   bool Notify(const std::function<bool(WebViewObserver&)>& call);
   void DropChannels();
 

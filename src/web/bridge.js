@@ -1,23 +1,23 @@
 // window.external for a page whose host has an external object. Only JsCallClient exists;
 // reading any other member is a TypeError in the page, as an unknown name is for the host.
-// Every call posts its arguments to the host and returns at once.
+// Every call hands its arguments to the client's relay in its own script world (bridge_relay.js)
+// and returns at once. The client injects this only into documents of the sites that may call.
 (function () {
   'use strict';
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const channel = handlers && handlers.vorrelExternal;
-  if (!channel)
-    return;
   // Kept now, so a page that later replaces these cannot redirect or break its calls.
-  const post = channel.postMessage;
+  const doc = document;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const CustomEventType = CustomEvent;
+  const stringify = JSON.stringify;
   const apply = Reflect.apply;
   const defineProperty = Object.defineProperty;
   const ProxyType = Proxy;
   const TypeErrorType = TypeError;
   const methodName = 'JsCallClient';
+  const callEvent = 'vorrel-external-call';
 
   // Strings, numbers and booleans go as they are; anything else (null, undefined, objects,
-  // functions) goes as empty. WebKitGTK 2.50 silently drops a whole message that holds a
-  // function.
+  // functions) goes as empty.
   function portable(value) {
     const type = typeof value;
     return type === 'string' || type === 'number' || type === 'boolean' ? value : null;
@@ -27,7 +27,8 @@
     const message = [methodName];
     for (let i = 0; i < arguments.length; ++i)
       message[i + 1] = portable(arguments[i]);
-    apply(post, channel, [message]);
+    // A string detail crosses into the relay's world as it is; objects would not.
+    apply(dispatch, doc, [new CustomEventType(callEvent, { detail: apply(stringify, undefined, [message]) })]);
   }
 
   function unknown(name) {
