@@ -104,7 +104,10 @@ WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
                                                  cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   }
 
-  TheEngine().sandboxed = SandboxWorksHere();
+  // WebKitGTK 2.50's sandbox binds folders under the XDG data directory into each web process,
+  // and bubblewrap fails (no page shows) when that path runs through a file; a data directory
+  // the profile could use is known to be sound.
+  TheEngine().sandboxed = keepsData && SandboxWorksHere();
   webkit_web_context_set_sandbox_enabled(context, TheEngine().sandboxed);
   LogDebug(TheEngine().sandboxed ? "web processes run in the engine's sandbox"
                                  : "bubblewrap cannot run here: web processes run without the engine's sandbox");

@@ -14,6 +14,7 @@ bool WebViewObserver::AllowsNavigation(const std::string&) { return true; }
 void WebViewObserver::OnNavigationRequested(const std::string&) {}
 bool WebViewObserver::AllowsMainFrameLoad(const std::string&) { return true; }
 void WebViewObserver::OnMainFrameLoadStarted(const std::string&) {}
+void WebViewObserver::OnLoadRequested(const std::string&) {}
 void WebViewObserver::OnDownloadRefused(const std::string&, const std::string&) {}
 void WebViewObserver::OnNewWindowRequested(const std::string&) {}
 void WebViewObserver::OnCommitted(const std::string&) {}
@@ -368,7 +369,14 @@ bool WebView::Notify(const std::function<bool(WebViewObserver&)>& call) {
   return any;
 }
 
-void WebView::LoadUri(const std::string& uri) { webkit_web_view_load_uri(AsWebView(widget_.get()), uri.c_str()); }
+void WebView::LoadUri(const std::string& uri) {
+  Ref alive(this);
+  Notify([&](WebViewObserver& observer) {
+    observer.OnLoadRequested(uri);
+    return false;
+  });
+  if (alive.get() != nullptr) webkit_web_view_load_uri(AsWebView(widget_.get()), uri.c_str());
+}
 
 void WebView::LoadAlternateHtml(const std::string& html, const std::string& contentUri) {
   webkit_web_view_load_alternate_html(AsWebView(widget_.get()), html.c_str(), contentUri.c_str(), contentUri.c_str());

@@ -39,6 +39,8 @@ class WebViewObserver {
   // before anything of it shows. Asked once the load has started: only then does the engine
   // tell a top-level navigation from one of a frame.
   virtual bool AllowsMainFrameLoad(const std::string& uri);
+  // The client asked the view to load uri (LoadUri), before the engine hears of it.
+  virtual void OnLoadRequested(const std::string& uri);
   // The top-level document started loading uri (after every observer allowed it).
   virtual void OnMainFrameLoadStarted(const std::string& uri);
   // The page asked for a new window (target=_blank, window.open); the view opens nothing.

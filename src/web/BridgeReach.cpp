@@ -58,7 +58,7 @@ std::vector<std::string> BridgeReach::UrlPatterns(std::string_view mainAddress) 
   std::vector<std::string> patterns;
   for (const std::string& site : AllowedSites(mainAddress)) {
     if (site == kPackageSite) {
-      patterns.push_back("pkg:///*");
+      patterns.push_back("pkg://*/*");  // the engine takes no empty host in a pattern
       continue;
     }
     // The engine's patterns take no IPv6 brackets; such a site then reaches no frame by

@@ -1,5 +1,7 @@
 #include "web/CWebUIController.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/Sites.h"
 #include "web/ScriptValues.h"
@@ -23,7 +25,7 @@ void CWebUIController::ConnectBrowser(platform::WebView* browser) {
   cookie_ = 0;
   if (browser == nullptr) return;
   browser_ = platform::WebView::Ref(browser);
-  committedUri_ = browser->Uri();
+  committedUri_ = loadingUri_ = browser->Uri();
   cookie_ = browser->Advise(this);
   Apply();
 }
@@ -45,9 +47,14 @@ void CWebUIController::Apply() {
   if (!showScrollBars) content.styleSheets.push_back(embedded::no_scrollbars_css);
   if (external_ != nullptr) {
     // The engine matches each document's address against the patterns, so frames of other
-    // sites get neither window.external nor the relay. The view's address is the one being
-    // loaded while a top-level load runs, so the new document is matched by its own site.
-    const std::vector<std::string> patterns = reach_.UrlPatterns(view->Uri());
+    // sites get neither window.external nor the relay. The patterns follow the top-level
+    // address as early as it is known: the client's own loads before they start; a page's
+    // navigation of the top level only once it has started (WebKitGTK 2.50 does not say
+    // earlier which frame navigates), which the engine may learn too late for that first
+    // document of a new site; calls are checked again on arrival either way.
+    std::vector<std::string> patterns = reach_.UrlPatterns(loadingUri_);
+    for (std::string& pattern : reach_.UrlPatterns(requestedUri_))
+      if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end()) patterns.push_back(std::move(pattern));
     if (!patterns.empty()) {  // no patterns would mean every document
       content.scripts.push_back({embedded::bridge_js, "", patterns});
       content.scripts.push_back({embedded::bridge_relay_js, kBridgeWorld, patterns});
@@ -60,9 +67,19 @@ void CWebUIController::Apply() {
 // The view takes its user content into each new document; the owner may have changed the
 // flags or the external object since, so it is brought up to date before and after each load.
 void CWebUIController::OnNavigationRequested(const std::string&) { Apply(); }
-void CWebUIController::OnMainFrameLoadStarted(const std::string&) { Apply(); }
+// The engine may still start or commit an earlier load after the client asked for the next,
+// so the requested address counts beside the loading one until a document of its site commits.
+void CWebUIController::OnLoadRequested(const std::string& uri) {
+  requestedUri_ = uri;
+  Apply();
+}
+void CWebUIController::OnMainFrameLoadStarted(const std::string& uri) {
+  loadingUri_ = uri;
+  Apply();
+}
 void CWebUIController::OnCommitted(const std::string& uri) {
-  committedUri_ = uri;
+  committedUri_ = loadingUri_ = uri;
+  if (reach_.SiteOf(uri) == reach_.SiteOf(requestedUri_)) requestedUri_.clear();
   Apply();
 }
 

@@ -47,6 +47,7 @@ class CWebUIController : private platform::WebViewObserver {
 
  private:
   void OnNavigationRequested(const std::string& uri) override;
+  void OnLoadRequested(const std::string& uri) override;
   void OnMainFrameLoadStarted(const std::string& uri) override;
   void OnCommitted(const std::string& uri) override;
   bool OnContextMenu() override;
@@ -57,4 +58,6 @@ class CWebUIController : private platform::WebViewObserver {
   web::ClientCall* external_ = nullptr;
   web::BridgeReach reach_;
   std::string committedUri_;  // the main document's address, as of its last commit
+  std::string loadingUri_;    // the top-level address being loaded or shown, once the engine says
+  std::string requestedUri_;  // the client's own last load, until a document of its site commits
 };

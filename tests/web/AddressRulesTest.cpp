@@ -53,7 +53,7 @@ const Case kCases[] = {
     {"https:\\\\example.com",                   false, false, false, false},
     {"http:/a",                                 false, false, false, false},
     {"https://exa mple.com/",                   false, false, false, false},   // space in the host
-    {"https://a/\x01",                          false, false, false, false},   // control inside
+    {"https://a/\x01" "b",                      false, false, false, false},   // control inside
     {"mailto:",                                 false, false, false, false},
     {"pkg:",                                    false, false, false, false},
     {"/usr/bin/xterm",                          false, false, false, false},

@@ -65,7 +65,7 @@ TEST(BridgeReach, PatternsForTheEngine) {
   EXPECT_EQ(none.UrlPatterns("https://www.example.com/game"),
             (std::vector<std::string>{"http://example.com/*", "http://*.example.com/*", "https://example.com/*",
                                       "https://*.example.com/*"}));
-  EXPECT_EQ(none.UrlPatterns("pkg:///game.html"), (std::vector<std::string>{"pkg:///*"}));
+  EXPECT_EQ(none.UrlPatterns("pkg:///game.html"), (std::vector<std::string>{"pkg://*/*"}));
   EXPECT_EQ(none.UrlPatterns("http://127.0.0.1:8000/"),
             (std::vector<std::string>{"http://127.0.0.1/*", "http://*.127.0.0.1/*", "https://127.0.0.1/*",
                                       "https://*.127.0.0.1/*"}));

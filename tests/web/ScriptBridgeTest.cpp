@@ -108,9 +108,13 @@ TEST_F(ScriptBridge, OtherNamesAreScriptErrorsInThePage) {
 }
 
 TEST_F(ScriptBridge, APageCannotCutTheChannel) {
+  // The channel lives in the client's own script world: the page does not even see it.
+  EXPECT_EQ(Evaluate(*browser.View(), "typeof (window.webkit && window.webkit.messageHandlers.vorrelExternal)"),
+            "undefined");
   const auto calls = CallsOf(
-      "window.webkit.messageHandlers.vorrelExternal.postMessage = function () {};"
       "try { window.webkit = {messageHandlers: {}}; } catch (e) {}"
+      "EventTarget.prototype.dispatchEvent = function () {}; window.CustomEvent = function () {};"
+      "JSON.stringify = function () { return '[]'; };"
       "window.external.JsCallClient('still')");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], web::ArgumentRecord{Variant::String("still")});
