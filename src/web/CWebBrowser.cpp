@@ -31,7 +31,9 @@ struct CWebBrowser::Events : platform::WebViewObserver {
     return false;
   }
   bool AllowsMainFrameLoad(const std::string& uri) override {
-    if (!browser.gameView_ || web::AllowedAddress(uri, web::AddressUse::GameView)) return true;
+    // The engine names no address yet for the very first load of a view (the client's blank
+    // page); stopping there would stop the load queued behind it.
+    if (!browser.gameView_ || uri.empty() || web::AllowedAddress(uri, web::AddressUse::GameView)) return true;
     platform::LogDebug("game view: page address refused (not http, https, pkg or about:blank): " + uri);
     return false;
   }

@@ -14,14 +14,17 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
 import vorrel_e2e as support  # noqa: E402
-from vorrel_e2e import CLOSE_CAPTION, DEMO_SKIN, TITLE  # noqa: E402
+from vorrel_e2e import CLOSE_CAPTION, DEMO_SKIN  # noqa: E402
+from test_game import game_button, work_area  # noqa: E402
 
 PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hostile")
 SCHEMES = ("http", "https", "smb", "sftp", "file", "vorrel-evil", "mailto")
 # The game page's blocks (left, top, width, height) in page coordinates.
 BLOCKS = {name: (40 + 160 * i, 40, 120, 80) for i, name in enumerate(("smb", "file", "sftp", "custom", "https",
                                                                         "download"))}
-BLOCKS["next"] = (40, 160, 120, 80)
+BLOCKS["same"] = (40, 160, 120, 80)
+BLOCKS["listed"] = (200, 160, 120, 80)
+PAY = "https://pay.vorrel.example/checkout?client=vorrel%2Dhostile"  # the client file name, percent-encoded
 
 
 class HostileServer:
@@ -103,6 +106,27 @@ class HostilePage(unittest.TestCase):
         # The game page starts below the title strip, inside the left edge.
         return left + 3 + x + width // 2, top + 27 + y + height // 2
 
+    def pay_button(self, run):
+        """The centre of the pay button (type 12), whose address the page may change."""
+        x, y, width, height, _ = game_button(12)
+        left, top, w, _ = run.geometry()
+        maximised = (left, top, w) == work_area(self.d)[:3]
+        return left + w + x - (0 if maximised else 3) + width // 2, top + y + height // 2
+
+    def pay_address_after(self, run, previous):
+        """Clicks the pay button until it opens something other than previous (the page's call
+        may still be on its way), and returns what it opened."""
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            count = len(self.recorder.addresses())
+            self.d.click(*self.pay_button(run))
+            self.recorder.wait_for(count + 1)
+            opened = self.recorder.addresses()[-1]
+            if opened != previous:
+                return opened
+            time.sleep(0.5)
+        return previous
+
     def test_the_page_reaches_nothing_it_may_not(self):
         d = self.d
         run = self.sandbox.start(self.client, output=self.sandbox.log("client.log")).wait_for_launcher()
@@ -116,17 +140,16 @@ class HostilePage(unittest.TestCase):
         self.assertEqual(len(run.titled()), 2, "a launcher frame handed an address over")
         d.click(*run.web_point(100, 60))
         run.wait_for_game_window()
+        d.wait_until(lambda: self.game_site.reported("geo="), "the game page's geolocation answer", 60)
         games = [p for p in self.game_site.requests if p.startswith("/game.html")]
         self.assertTrue(games and all("from=main" in p for p in games), games)
 
         d.wait_until(lambda: self.other_site.reported("external="), "the cross-site frame's report", 60)
-        d.wait_until(lambda: self.game_site.reported("geo="), "the geolocation answer", 30)
         # Permission denied is code 1; an allowed request without a location source would be 2.
         self.assertEqual(self.game_site.reported("geo="), ["geo=denied-1"])
         # The frame of another site found no window.external and no channel, and its forged
         # calls changed nothing.
         self.assertEqual(self.other_site.reported("external="), ["external=undefined&channel=no&forged=done"])
-        self.assertTrue(run.titled(), "the game window's title changed")
 
         # New windows: the other programs' schemes first, https last; only https opens.
         for name in ("smb", "file", "sftp", "custom", "https"):
@@ -146,11 +169,17 @@ class HostilePage(unittest.TestCase):
         self.assertEqual(self.recorder.addresses()[1], "http://127.0.0.1:%d/attachment.bin" % self.game_site.port)
         self.assertEqual(self.downloaded(), [])
 
-        # A frame of the game's own site calls, then one of the listed site.
-        d.click(*self.page_point(run, "next"))
-        d.wait_until(lambda: d.windows_titled(TITLE + "-same"), "the same-site frame's title", 30)
-        d.wait_until(lambda: d.windows_titled(TITLE + "-listed"), "the listed site's frame's title", 30)
-        self.assertNotIn("hacked", " ".join(self.game_site.requests))
+        # The forged calls did not point the pay button at the phishing page: it opens the
+        # skin's address. Then a frame of the game's own site changes it, and one of the
+        # listed site (localhost).
+        d.click(*self.pay_button(run))
+        self.recorder.wait_for(3)
+        self.assertEqual(self.recorder.addresses()[2], PAY)
+        d.click(*self.page_point(run, "same"))
+        self.assertEqual(self.pay_address_after(run, PAY), "https://same.example/")
+        d.click(*self.page_point(run, "listed"))
+        self.assertEqual(self.pay_address_after(run, "https://same.example/"), "https://listed.example/")
+        self.assertNotIn("https://phish.example/", self.recorder.addresses())
 
 
 if __name__ == "__main__":
