@@ -58,7 +58,7 @@ class SkinChecker {
     CheckNumbers();
     CheckSections();
     if (config_.gameheader.empty()) {
-      ReportKey(false, "global", "gameheader", "empty: every launcher address contains it");
+      ReportKey(true, "global", "gameheader", "empty: the launcher matches no address with it, so the game never starts");
     }
     return std::move(diagnostics_);
   }

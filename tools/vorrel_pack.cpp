@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,10 +100,11 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
-// Writes the pieces one after the other into a temporary file beside the target and renames
-// it over the target, so a failed run never leaves a half-written client.
-bool WriteFileAtomically(const fs::path& target, std::initializer_list<std::span<const std::uint8_t>> pieces,
-                         mode_t mode) {
+// Writes what produce hands to its writer into a temporary file beside the target and renames
+// it over the target, so a failed run never leaves a half-written file.
+using PieceWriter = std::function<bool(std::span<const std::uint8_t>)>;
+bool WriteStreamAtomically(const fs::path& target, const std::function<bool(const PieceWriter&)>& produce,
+                           mode_t mode) {
   const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temporary.data());
@@ -110,15 +112,35 @@ bool WriteFileAtomically(const fs::path& target, std::initializer_list<std::span
     Fail("cannot create a file in " + directory.string() + ": " + std::strerror(errno));
     return false;
   }
-  bool ok = true;
-  for (std::span<const std::uint8_t> piece : pieces) ok = ok && WriteAll(fd, piece.data(), piece.size());
-  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  bool written = true;
+  const bool produced = produce([&](std::span<const std::uint8_t> piece) {
+    written = written && WriteAll(fd, piece.data(), piece.size());
+    return written;
+  });
+  bool ok = produced && written && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   const int saved = errno;
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  // A producer that failed has said why itself.
+  if (!produced && written) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
   Fail("cannot write " + target.string() + ": " + std::strerror(ok ? errno : saved));
   ::unlink(temporary.c_str());
   return false;
+}
+
+bool WriteFileAtomically(const fs::path& target, std::initializer_list<std::span<const std::uint8_t>> pieces,
+                         mode_t mode) {
+  return WriteStreamAtomically(
+      target,
+      [pieces](const PieceWriter& write) {
+        for (std::span<const std::uint8_t> piece : pieces)
+          if (!write(piece)) return false;
+        return true;
+      },
+      mode);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -283,9 +305,13 @@ int List(const std::string& file) {
       std::printf("%10s  %s\n", "-", name.c_str());
       continue;
     }
-    Bytes bytes;
-    if (archive.ReadItem(name, bytes)) {
-      std::printf("%10zu  %s\n", bytes.size(), name.c_str());
+    // Read through, not into memory: the size shown is what the item really holds.
+    std::uint64_t size = 0;
+    if (archive.StreamItem(name, [&size](std::span<const std::uint8_t> piece) {
+          size += piece.size();
+          return true;
+        })) {
+      std::printf("%10llu  %s\n", static_cast<unsigned long long>(size), name.c_str());
     } else {
       std::printf("%10s  %s\n", "damaged", name.c_str());
       status = kExitFailed;
@@ -332,20 +358,25 @@ int Extract(const std::string& file, const fs::path& directory) {
       fs::create_directories(target, error);
       continue;
     }
-    Bytes bytes;
-    if (!archive.ReadItem(name, bytes)) {
-      std::fprintf(stderr, "vorrel-pack: error: %s: damaged item; not extracted\n", name.c_str());
-      status = kExitFailed;
-      continue;
-    }
     fs::create_directories(target.parent_path(), error);
-    if (!WriteFileAtomically(target, {bytes}, 0644)) status = kExitFailed;
+    // Streamed to disk piece by piece; a damaged item leaves no file behind.
+    const bool extracted = WriteStreamAtomically(
+        target,
+        [&](const PieceWriter& write) {
+          if (archive.StreamItem(name, write)) return true;
+          std::fprintf(stderr, "vorrel-pack: error: %s: damaged item; not extracted\n", name.c_str());
+          return false;
+        },
+        0644);
+    if (!extracted) status = kExitFailed;
   }
   return status;
 }
 
 // ---------------------------------------------------------------------------------------------
 // check (tools/SkinChecker.h)
+
+constexpr std::size_t kMaxCheckedItem = 64u << 20;
 
 int Check(const std::string& target) {
   std::error_code error;
@@ -359,8 +390,9 @@ int Check(const std::string& target) {
     };
   } else {
     if (!OpenPackage(target, archive)) return kExitFailed;
+    // The skin's files are small; an item that claims more is not believed.
     read = [&archive](const std::string& item, Bytes& bytes) {
-      return static_cast<bool>(archive.ReadItem(item, bytes));
+      return static_cast<bool>(archive.ReadItem(item, bytes, kMaxCheckedItem));
     };
   }
   int errors = 0;

@@ -16,6 +16,7 @@ constexpr const char* kGlobal = "global";
 // Widths of the text fields of [global], zero byte included.
 constexpr std::size_t kShortText = 64;
 constexpr std::size_t kLongText = 128;
+constexpr std::size_t kSiteListText = 256;
 
 bool IsAsciiDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
@@ -129,6 +130,7 @@ constexpr KeyBinding<LauncherConfig> kGlobalKeys[] = {
     NumberKey<&C::force>("force"),
     CountKey("picCount"),
     CountKey("gameButtonCount"),
+    TextKey<&C::bridgeSites>("bridgeSites", kSiteListText),
     UnreadKey("delay"),
     UnreadKey("VoZaru"),
 };

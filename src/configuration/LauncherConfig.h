@@ -154,6 +154,9 @@ class LauncherConfig : public IniStore {
   int minGameHeight = 600;
   std::vector<MenuDef> menus;
   std::array<int, 8> edgeImages{9, 9, 9, 9, 9, 9, 9, 9};
+  // Optional: further sites (registrable domains separated by spaces) whose frames in the game
+  // page may call window.external; empty: only the game page's own site.
+  std::string bridgeSites;                      // 256
 
  private:
   std::vector<std::uint8_t> iniBytes_;

@@ -10,6 +10,7 @@
 #include "package/PackageImages.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "web/AddressRules.h"
 #include "platform/PopupMenu.h"
 #include "platform/ProgramStart.h"
 #include "platform/Screen.h"
@@ -108,8 +109,13 @@ bool CGameDialog::OnInitDialog() {
   // A blank page first, then the host settings and the page's window.external, then the game
   // page, without the engine's own dialogs; the page caller reaches whatever the view shows.
   if (platform::WebView* view = m_browser->View()) m_pageFullScreenCookie = view->Advise(&m_pageFullScreenObserver);
+  m_browser->SetGameView(true);
+  m_browser->SetDownloadQuestion([this](const std::string& text) {
+    return platform::ShowMessageBox(text, m_run.ConfirmationCaption(), platform::MB_CONFIRM, this) == platform::IDOK;
+  });
   m_browser->Navigate("about:blank");
   m_browser->AttachHostUI(false);
+  m_browser->m_webUI.SetBridgeSites(m_run.config.bridgeSites);
   m_browser->m_webUI.SetExternal(m_callback.get());
   m_browser->Navigate(m_gameUrl);
   m_browser->put_Silent(true);
@@ -548,8 +554,10 @@ void CGameDialog::HandlePageCommand(const web::ArgumentRecord& arguments) {
     case game::PageCommand::Kind::SetPayLink:
       // The page may point the button at web addresses only, never at local files or programs.
       if (CxSkinButton* button = FirstButtonOfType(configuration::kButtonPageLink)) {
-        if (game::IsWebAddress(command.text)) button->SetLinkUrl(command.text);
-        else platform::LogWarning("the page's pay link is no web address; refused: " + command.text);
+        if (const auto address = web::AllowedAddress(command.text, web::AddressUse::WebPage))
+          button->SetLinkUrl(*address);
+        else
+          platform::LogWarning("the page's pay link is no web address; refused: " + command.text);
       }
       break;
     case game::PageCommand::Kind::SetTitle:

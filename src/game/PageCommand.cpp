@@ -51,15 +51,4 @@ PageCommand DecodePageCommand(const web::ArgumentRecord& arguments) {
   return {code == 4 ? PageCommand::Kind::SetPayLink : PageCommand::Kind::SetTitle, std::move(text)};
 }
 
-bool IsWebAddress(const std::string& address) {
-  auto hasScheme = [&address](const char* scheme) {
-    std::size_t n = 0;
-    for (; scheme[n] != '\0'; ++n)
-      if (n >= address.size() || std::tolower(static_cast<unsigned char>(address[n])) != scheme[n]) return false;
-    // Something must follow the scheme's "//": a bare "https://" opens nothing.
-    return address.size() > n;
-  };
-  return hasScheme("http://") || hasScheme("https://");
-}
-
 }  // namespace game

@@ -32,8 +32,4 @@ PageCommand DecodePageCommand(const web::ArgumentRecord& arguments);
 // first other character; no digits give 0. Saturates at the 32-bit limits.
 int ParseCommandCode(const std::string& text);
 
-// Whether an address the page hands over may be given to the desktop to open: only web
-// addresses (http and https), never local files or other programs' schemes.
-bool IsWebAddress(const std::string& address);
-
 }  // namespace game

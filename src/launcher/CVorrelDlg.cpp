@@ -4,7 +4,9 @@
 
 #include "controls/UrlTemplate.h"
 #include "launcher/GameUrlMarker.h"
+#include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "web/AddressRules.h"
 
 bool IsDialogKeyLeftAlone(const platform::InputEvent& event) {
   return event.kind == platform::InputEvent::Kind::KeyDown && (event.keyCode == 13 || event.keyCode == 27);
@@ -58,6 +60,10 @@ bool CVorrelDlg::BuildLinks() {
       auto area = std::make_unique<CWebBrowserEx>();
       if (!area->Create(CWebBrowser::kStyleHidden, rect, *this, nextWebAreaId, this)) return false;
       ++nextWebAreaId;
+      area->SetDownloadQuestion([this](const std::string& text) {
+        return platform::ShowMessageBox(text, run_.ConfirmationCaption(), platform::MB_CONFIRM, this) ==
+               platform::IDOK;
+      });
       area->Navigate("about:blank");
       area->AttachHostUI(false);
       const std::string url = controls::ExpandUrlTemplate(link.url, encodedName);
@@ -108,11 +114,18 @@ void CVorrelDlg::DocumentComplete(int controlId, const std::string& url) {
   Invalidate();
 }
 
-void CVorrelDlg::BeforeNavigate2(int controlId, const std::string& url) {
+// Only the web area's own document hands the game address over, never a frame in it (an ad,
+// another site), and only an address the game window may show.
+void CVorrelDlg::TopLevelNavigationStarted(int controlId, const std::string& url) {
   if (controlId != kFirstWebAreaId) return;
-  std::optional<std::string> gameUrl = launcher::GameUrlFromNavigation(url, run_.config.gameheader);
+  const std::optional<std::string> gameUrl = launcher::GameUrlFromNavigation(url, run_.config.gameheader);
   if (!gameUrl) return;
-  gameUrl_ = std::move(gameUrl);
+  std::optional<std::string> address = web::AllowedAddress(*gameUrl, web::AddressUse::GameAddress);
+  if (!address) {
+    platform::LogDebug("launcher: game address refused (not http, https or pkg): " + *gameUrl);
+    return;
+  }
+  gameUrl_ = std::move(address);
   OnOK();
 }
 

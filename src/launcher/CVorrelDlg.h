@@ -30,7 +30,7 @@ class CVorrelDlg : public CStandardDialog, public web::WebBrowserEvents {
   void OnCommand(int id);
   void DestroyWindow() override;
 
-  void BeforeNavigate2(int controlId, const std::string& url) override;
+  void TopLevelNavigationStarted(int controlId, const std::string& url) override;
   void DocumentComplete(int controlId, const std::string& url) override;
 
   const std::vector<std::unique_ptr<CxSkinButton>>& Buttons() const { return buttons_; }

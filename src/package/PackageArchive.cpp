@@ -304,19 +304,29 @@ Result PackageArchive::OpenMemory(std::span<const std::uint8_t> archive) {
 
 bool PackageArchive::IsOpen() const { return state_ != nullptr && state_->zip != nullptr; }
 
-Result PackageArchive::ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes) const {
-  bytes.clear();
-  if (!IsOpen() || name.empty() || name.back() == '/') return Failure::kItemUnreadable;
+bool PackageArchive::OpenItem(const std::string& name, std::uint64_t& size) const {
+  if (!IsOpen() || name.empty() || name.back() == '/') return false;
   unzFile zip = state_->zip;
-  if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return Failure::kItemUnreadable;
-
+  if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return false;
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
       !PlausibleMember(info, state_->stream.size))
-    return Failure::kItemUnreadable;
+    return false;
+  size = info.uncompressed_size;
+  return unzOpenCurrentFile(zip) == UNZ_OK;
+}
 
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(info.uncompressed_size));
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return Failure::kItemUnreadable;
+Result PackageArchive::ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes,
+                                std::size_t maxBytes) const {
+  bytes.clear();
+  std::uint64_t size = 0;
+  if (!OpenItem(name, size)) return Failure::kItemUnreadable;
+  unzFile zip = state_->zip;
+  if (size > maxBytes) {
+    unzCloseCurrentFile(zip);
+    return Failure::kItemUnreadable;
+  }
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size));
   std::size_t done = 0;
   bool failed = false;
   while (done < buffer.size()) {
@@ -333,6 +343,29 @@ Result PackageArchive::ReadItem(const std::string& name, std::vector<std::uint8_
   const int closed = unzCloseCurrentFile(zip);
   if (failed || done != buffer.size() || closed != UNZ_OK) return Failure::kItemUnreadable;
   bytes = std::move(buffer);
+  return Failure::kNone;
+}
+
+Result PackageArchive::StreamItem(const std::string& name, const ItemSink& sink) const {
+  std::uint64_t size = 0;
+  if (!OpenItem(name, size)) return Failure::kItemUnreadable;
+  unzFile zip = state_->zip;
+  std::vector<std::uint8_t> piece(kStreamChunk);
+  std::uint64_t done = 0;
+  bool failed = false;
+  // The header's size is checked too: deflate data may run on past the size it claims.
+  while (!failed) {
+    const int got = unzReadCurrentFile(zip, piece.data(), static_cast<unsigned>(piece.size()));
+    if (got == 0) break;
+    if (got < 0) {
+      failed = true;
+      break;
+    }
+    done += static_cast<std::uint64_t>(got);
+    failed = done > size || !sink(std::span<const std::uint8_t>(piece.data(), static_cast<std::size_t>(got)));
+  }
+  const int closed = unzCloseCurrentFile(zip);
+  if (failed || done != size || closed != UNZ_OK) return Failure::kItemUnreadable;
   return Failure::kNone;
 }
 

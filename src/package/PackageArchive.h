@@ -3,6 +3,8 @@
 // mapped file. Opened once at start and kept open until the process ends.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,12 +37,26 @@ class PackageArchive {
 
   // The item's bytes, exactly its uncompressed size; kItemUnreadable when there is no item of
   // that exact name (letter case counts) or when it cannot be extracted whole.
-  Result ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes) const;
+  // With maxBytes, an item that says it is larger is kItemUnreadable before anything is
+  // allocated (tools reading packages they did not make).
+  Result ReadItem(const std::string& name, std::vector<std::uint8_t>& bytes,
+                  std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) const;
+
+  // Hands the item's bytes to sink in order, in pieces of at most kStreamChunk bytes, so an
+  // item of any size costs one piece of memory. kNone only when the whole item came through
+  // and its checksum matched: a damaged item may have shown the sink some bytes first. A sink
+  // that returns false stops the reading (kItemUnreadable).
+  static constexpr std::size_t kStreamChunk = 64 * 1024;
+  using ItemSink = std::function<bool(std::span<const std::uint8_t> piece)>;
+  Result StreamItem(const std::string& name, const ItemSink& sink) const;
 
   // Names of all items, directory entries included, in archive order.
   std::vector<std::string> ItemNames() const;
 
  private:
+  // Locates the item and opens it for reading; its uncompressed size comes back.
+  bool OpenItem(const std::string& name, std::uint64_t& size) const;
+
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -1,11 +1,12 @@
 #include "platform/Shell.h"
 
-#include <gio/gio.h>
+#include <gtk/gtk.h>
 
 #include <utility>
 
 #include "platform/GObjectPtr.h"
 #include "platform/Log.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -18,7 +19,7 @@ DefaultHandlerOpener& Opener() {
 
 }  // namespace
 
-bool OpenWithDefaultHandler(const std::string& uri) {
+bool OpenWithDefaultHandler(const std::string& uri, const Window* owner) {
   if (Opener()) return Opener()(uri);
   // A plain word ("_blank") or a path is no URI: the desktop cannot open it, and the user is
   // told nothing, as with any address that no handler takes; only the log says so.
@@ -27,7 +28,8 @@ bool OpenWithDefaultHandler(const std::string& uri) {
     return false;
   }
   GError* failure = nullptr;
-  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &failure);
+  GtkWindow* parent = owner != nullptr ? owner->NativeWindow() : nullptr;
+  const bool launched = gtk_show_uri_on_window(parent, uri.c_str(), gtk_get_current_event_time(), &failure);
   const GErrorPtr error(failure);  // the user is told nothing; the log is
   if (!launched)
     LogWarning("no default handler could open " + uri + ": " + (error ? error->message : "unknown error"));

@@ -6,9 +6,13 @@
 
 namespace platform {
 
-// Opens the URI with the desktop's default handler for its scheme. Anything that is no URI,
-// or that no handler takes, fails silently (false).
-bool OpenWithDefaultHandler(const std::string& uri);
+class Window;
+
+// Opens the URI with the desktop's default handler for its scheme, through GTK so that the
+// handler gets a launch context (startup notification, the right screen) and comes to the
+// front over owner (may be null). Anything that is no URI, or that no handler takes, fails
+// silently (false). Callers decide first which addresses may leave the client.
+bool OpenWithDefaultHandler(const std::string& uri, const Window* owner = nullptr);
 
 // Tests record the addresses instead of launching anything; an empty function restores the
 // desktop's handler.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/GObjectPtr.h"
+#include "platform/Log.h"
 #include "platform/WebEngineContext.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ struct Engine {
   PackageResolver resolver;
   WebRendering rendering;
   bool keepsData = false;
+  bool sandboxed = false;
 };
 
 Engine& TheEngine() {
@@ -62,6 +64,25 @@ void ServePackageItem(WebKitURISchemeRequest* request, gpointer) {
   webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
+// The engine's sandbox runs each web process under bubblewrap in new namespaces. Where
+// bubblewrap is missing or the kernel refuses unprivileged user namespaces, a sandboxed web
+// process fails to start and every page stays blank; so the engine gets the sandbox only
+// where one trial run of bubblewrap with the namespaces it asks for succeeds.
+bool SandboxWorksHere() {
+  const GCharPtr bwrap(g_find_program_in_path("bwrap"));
+  if (bwrap == nullptr) return false;
+  const char* argv[] = {bwrap.get(), "--ro-bind", "/", "/", "--unshare-user-try", "--unshare-pid",
+                        "--unshare-ipc", "--unshare-uts", "--unshare-net", "--dev", "/dev", "--proc", "/proc",
+                        "--die-with-parent", "true", nullptr};
+  int status = 0;
+  GError* failure = nullptr;
+  const bool ran = g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr,
+                                static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                                nullptr, nullptr, nullptr, nullptr, &status, &failure);
+  const GErrorPtr error(failure);
+  return ran && g_spawn_check_wait_status(status, nullptr);
+}
+
 WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
   const std::string name = profileName.empty() ? "vorrel" : profileName;
   const std::string dataDir = JoinPath(g_get_user_data_dir(), name, "webkit");
@@ -83,6 +104,17 @@ WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager.get()),
                                                  cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   }
+
+  // WebKitGTK 2.50's sandbox binds folders under the XDG data directory into each web process,
+  // and bubblewrap fails (no page shows) when that path runs through a file; a data directory
+  // the profile could use is known to be sound.
+  TheEngine().sandboxed = keepsData && SandboxWorksHere();
+  webkit_web_context_set_sandbox_enabled(context, TheEngine().sandboxed);
+  LogDebug(TheEngine().sandboxed ? "web processes run in the engine's sandbox"
+                                 : "bubblewrap cannot run here: web processes run without the engine's sandbox");
+  g_signal_connect(context, "download-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) { RefuseDownload(download); }),
+                   nullptr);
 
   webkit_web_context_register_uri_scheme(context, kPackageScheme, &ServePackageItem, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -106,6 +138,8 @@ void ConfigureWebEngine(const WebEngineSetup& setup) {
 bool IsWebEngineConfigured() { return TheEngine().context != nullptr; }
 
 bool WebEngineKeepsData() { return TheEngine().keepsData; }
+
+bool WebEngineSandboxed() { return TheEngine().sandboxed; }
 
 WebKitWebContext* SharedWebContext() {
   if (!IsWebEngineConfigured()) ConfigureWebEngine({});

@@ -3,6 +3,7 @@
 #include "platform/WebRendering.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitDownload WebKitDownload;
 
 namespace platform {
 
@@ -10,5 +11,8 @@ namespace platform {
 WebKitWebContext* SharedWebContext();
 // How the views of the shared context draw.
 const WebRendering& SharedWebRendering();
+
+// Stops a download before it writes anything and tells the view it came from (WebView.cpp).
+void RefuseDownload(WebKitDownload* download);
 
 }  // namespace platform

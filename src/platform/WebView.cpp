@@ -11,7 +11,12 @@
 
 namespace platform {
 
+bool WebViewObserver::AllowsNavigation(const std::string&) { return true; }
 void WebViewObserver::OnNavigationRequested(const std::string&) {}
+bool WebViewObserver::AllowsMainFrameLoad(const std::string&) { return true; }
+void WebViewObserver::OnMainFrameLoadStarted(const std::string&) {}
+void WebViewObserver::OnLoadRequested(const std::string&) {}
+void WebViewObserver::OnDownloadRefused(const std::string&, const std::string&) {}
 void WebViewObserver::OnNewWindowRequested(const std::string&) {}
 void WebViewObserver::OnCommitted(const std::string&) {}
 void WebViewObserver::OnFinished(const std::string&) {}
@@ -25,6 +30,9 @@ bool WebViewObserver::OnLoadFailed(const std::string&) { return false; }
 namespace {
 
 WebKitWebView* AsWebView(GtkWidget* widget) { return WEBKIT_WEB_VIEW(widget); }
+
+// The engine view's data key naming our WebView.
+constexpr const char* kViewKey = "vorrel-web-view";
 
 // User content is reference-counted by WebKit's own functions, not as GObjects.
 struct UserStyleSheetUnref {
@@ -163,6 +171,12 @@ struct WebViewSignals {
         return false;
       });
     } else {
+      const bool refused =
+          self->Notify([&](WebViewObserver& observer) { return !observer.AllowsNavigation(uri); });
+      if (refused || alive.get() == nullptr) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
       self->requestedUri_ = uri;
       self->Notify([&](WebViewObserver& observer) {
         observer.OnNavigationRequested(uri);
@@ -194,6 +208,8 @@ struct WebViewSignals {
       // The view goes on naming the page before until the new one answers.
       self->loadingUri_ = self->requestedUri_.empty() ? self->Uri() : self->requestedUri_;
       self->StartLoadTimer();
+      MainFrameLoadStarted(view, self);
+      return;
     }
     if (event != WEBKIT_LOAD_COMMITTED && event != WEBKIT_LOAD_FINISHED) return;
     if (event == WEBKIT_LOAD_COMMITTED) self->retriedUri_.clear();
@@ -241,6 +257,33 @@ struct WebViewSignals {
     self->loadTimer_ = 0;
     self->ReportFailure(self->loadingUri_);
     return G_SOURCE_REMOVE;
+  }
+
+  // WebKitGTK 2.50 tells the client nothing of which frame a navigation decision is for;
+  // load-changed reports the top-level document only, and at STARTED the view already names
+  // the address being loaded.
+  static void MainFrameLoadStarted(WebKitWebView* view, WebView* self) {
+    const char* current = webkit_web_view_get_uri(view);
+    const std::string uri = current != nullptr ? current : "";
+    WebView::Ref alive(self);
+    const bool refused = self->Notify([&](WebViewObserver& observer) { return !observer.AllowsMainFrameLoad(uri); });
+    if (alive.get() == nullptr) return;
+    if (refused) {
+      webkit_web_view_stop_loading(view);
+      return;
+    }
+    self->Notify([&](WebViewObserver& observer) {
+      observer.OnMainFrameLoadStarted(uri);
+      return false;
+    });
+  }
+
+  // Every permission a page asks for is refused, except locking the pointer, which games use
+  // for mouse look and which the player ends with Escape.
+  static gboolean PermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, WebView*) {
+    if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request)) webkit_permission_request_allow(request);
+    else webkit_permission_request_deny(request);
+    return TRUE;
   }
 
   // In WebKitGTK 2.50 the first load after the engine's network process died fails with the
@@ -330,7 +373,43 @@ struct WebViewSignals {
       return false;
     });
   }
+
+  struct RefusedDownload {
+    WebView::Ref view;
+    std::string uri;
+    std::string fileName;
+  };
+
+  static gboolean ReportRefusedDownload(gpointer data) {
+    std::unique_ptr<RefusedDownload> refused(static_cast<RefusedDownload*>(data));
+    if (WebView* view = refused->view.get())
+      view->Notify([&](WebViewObserver& observer) {
+        observer.OnDownloadRefused(refused->uri, refused->fileName);
+        return false;
+      });
+    return G_SOURCE_REMOVE;
+  }
+
+  // The engine asks where to write once the response has named the file; nothing is written
+  // before. The download ends here, and its view hears of it from the main loop, so that an
+  // owner may ask the player without running a nested loop inside the engine's signal.
+  static gboolean DecideDownloadDestination(WebKitDownload* download, char* suggestedName, gpointer) {
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+    WebKitWebView* engineView = webkit_download_get_web_view(download);
+    auto* view = engineView != nullptr ? static_cast<WebView*>(g_object_get_data(G_OBJECT(engineView), kViewKey))
+                                       : nullptr;
+    webkit_download_cancel(download);
+    if (view != nullptr && uri != nullptr)
+      g_idle_add(&ReportRefusedDownload,
+                 new RefusedDownload{WebView::Ref(view), uri, suggestedName != nullptr ? suggestedName : ""});
+    return TRUE;  // the engine's own handler would pick the Downloads folder
+  }
 };
+
+void RefuseDownload(WebKitDownload* download) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(&WebViewSignals::DecideDownloadDestination), nullptr);
+}
 
 WebView::WebView() : alive_(std::make_shared<int>(0)) {
   const GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
@@ -361,6 +440,9 @@ WebView::WebView() : alive_(std::make_shared<int>(0)) {
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(&WebViewSignals::Terminated), this);
   g_signal_connect(view, "enter-fullscreen", G_CALLBACK(&WebViewSignals::EnterFullScreen), this);
   g_signal_connect(view, "leave-fullscreen", G_CALLBACK(&WebViewSignals::LeaveFullScreen), this);
+  g_signal_connect(view, "permission-request", G_CALLBACK(&WebViewSignals::PermissionRequest), this);
+  // Downloads are per engine context; the context tells the view they came from.
+  g_object_set_data(G_OBJECT(view), kViewKey, this);
 }
 
 WebView::~WebView() {
@@ -416,7 +498,14 @@ bool WebView::Notify(const std::function<bool(WebViewObserver&)>& call) {
   return any;
 }
 
-void WebView::LoadUri(const std::string& uri) { webkit_web_view_load_uri(AsWebView(widget_.get()), uri.c_str()); }
+void WebView::LoadUri(const std::string& uri) {
+  Ref alive(this);
+  Notify([&](WebViewObserver& observer) {
+    observer.OnLoadRequested(uri);
+    return false;
+  });
+  if (alive.get() != nullptr) webkit_web_view_load_uri(AsWebView(widget_.get()), uri.c_str());
+}
 
 void WebView::LoadAlternateHtml(const std::string& html, const std::string& contentUri) {
   webkit_web_view_load_alternate_html(AsWebView(widget_.get()), html.c_str(), contentUri.c_str(), contentUri.c_str());

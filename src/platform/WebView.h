@@ -31,8 +31,19 @@ struct ScriptValue {
 class WebViewObserver {
  public:
   virtual ~WebViewObserver() = default;
+  // Whether a navigation of the view or of one of its frames may start; any observer saying
+  // no stops it before it is sent, and nobody hears of it further.
+  virtual bool AllowsNavigation(const std::string& uri);
   // A navigation of the view or of one of its frames is about to start; it goes ahead.
   virtual void OnNavigationRequested(const std::string& uri);
+  // Whether the top-level document may go to uri; any observer saying no stops the load
+  // before anything of it shows. Asked once the load has started: only then does the engine
+  // tell a top-level navigation from one of a frame.
+  virtual bool AllowsMainFrameLoad(const std::string& uri);
+  // The client asked the view to load uri (LoadUri), before the engine hears of it.
+  virtual void OnLoadRequested(const std::string& uri);
+  // The top-level document started loading uri (after every observer allowed it).
+  virtual void OnMainFrameLoadStarted(const std::string& uri);
   // The page asked for a new window (target=_blank, window.open); the view opens nothing.
   virtual void OnNewWindowRequested(const std::string& uri);
   virtual void OnCommitted(const std::string& uri);
@@ -40,6 +51,10 @@ class WebViewObserver {
   // True suppresses the engine's context menu.
   virtual bool OnContextMenu();
   virtual void OnScriptMessage(const std::string& channel, const std::vector<ScriptValue>& values);
+  // The page started a download. The view has cancelled it before anything was written; uri is
+  // its address and fileName the name the server or the page suggested (may be empty). Called
+  // from the main loop, outside the engine's signal.
+  virtual void OnDownloadRefused(const std::string& uri, const std::string& fileName);
   // The web process of the view went away; the view shows nothing until it loads again.
   virtual void OnWebProcessTerminated(const std::string& uriShown);
   // The page's own full screen (requestFullscreen) begins or ends; the engine also makes the

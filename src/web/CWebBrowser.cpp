@@ -3,8 +3,11 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/Log.h"
 #include "platform/Shell.h"
 #include "platform/WebView.h"
+#include "web/AddressRules.h"
+#include "web/DownloadOffer.h"
 #include "web/ReloadLimiter.h"
 
 namespace {
@@ -40,10 +43,45 @@ std::chrono::milliseconds LoadTimeout() {
 struct CWebBrowser::Events : platform::WebViewObserver {
   explicit Events(CWebBrowser& owner, web::WebBrowserEvents* sink) : browser(owner), events(sink) {}
 
+  bool AllowsNavigation(const std::string& uri) override {
+    if (!browser.gameView_ || web::SchemeOf(uri) != "file") return true;
+    platform::LogDebug("game view: navigation to a local file refused: " + uri);
+    return false;
+  }
+  bool AllowsMainFrameLoad(const std::string& uri) override {
+    // The engine names no address yet for the very first load of a view (the client's blank
+    // page); stopping there would stop the load queued behind it.
+    if (!browser.gameView_ || uri.empty() || web::AllowedAddress(uri, web::AddressUse::GameView)) return true;
+    platform::LogDebug("game view: page address refused (not http, https, pkg or about:blank): " + uri);
+    return false;
+  }
   void OnNavigationRequested(const std::string& uri) override {
     if (events != nullptr) events->BeforeNavigate2(browser.controlId_, uri);
   }
-  void OnNewWindowRequested(const std::string& uri) override { platform::OpenWithDefaultHandler(uri); }
+  void OnMainFrameLoadStarted(const std::string& uri) override {
+    if (events != nullptr) events->TopLevelNavigationStarted(browser.controlId_, uri);
+  }
+  // Pages open new windows in the desktop's browser or mail program, nowhere else: another
+  // scheme could start any program that registered for it.
+  void OnNewWindowRequested(const std::string& uri) override {
+    const std::optional<std::string> address = web::AllowedAddress(uri, web::AddressUse::NewWindow);
+    if (!address) {
+      platform::LogDebug("new window refused (not http, https or mailto): " + uri);
+      return;
+    }
+    platform::OpenWithDefaultHandler(*address, browser.parent_);
+  }
+  void OnDownloadRefused(const std::string& uri, const std::string& fileName) override {
+    // The question runs a nested loop in which the page may end its window: nothing of the
+    // browser is used once it is up.
+    const auto ask = browser.askPlayer_;
+    const auto outcome = web::DownloadOffer::Offer(
+        uri, fileName, ask, [](const std::string& address) { platform::OpenWithDefaultHandler(address); });
+    if (outcome == web::DownloadOffer::Outcome::Refused)
+      platform::LogDebug("download dropped (not http or https): " + uri);
+    else if (outcome == web::DownloadOffer::Outcome::Dropped)
+      platform::LogDebug("download dropped while another question is up: " + uri);
+  }
   void OnCommitted(const std::string& uri) override {
     if (events != nullptr) events->NavigateComplete2(browser.controlId_, uri);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A browser control: a web view hosted as a child of one of our windows, at a rectangle,
 // with a control id. Its events reach the owner through WebBrowserEvents.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,14 @@ class CWebBrowser {
   // (null without a view).
   platform::WebView* get_Document() const { return view_.get(); }
 
+  // A game view: its top-level document is only ever an http, https or pkg: page or
+  // about:blank, and no frame of it shows a file: address.
+  void SetGameView(bool gameView) { gameView_ = gameView; }
+  // How the player is asked whether a download the page started should open in the default
+  // browser: shows the text as the owner's confirmation, true for OK. Without it, downloads
+  // are dropped.
+  void SetDownloadQuestion(std::function<bool(const std::string& text)> ask) { askPlayer_ = std::move(ask); }
+
   void Show();
   void Hide();
   void MoveTo(const platform::Rect& rect);
@@ -60,4 +69,6 @@ class CWebBrowser {
   struct Events;
   std::unique_ptr<Events> events_;
   platform::Window* parent_ = nullptr;
+  bool gameView_ = false;
+  std::function<bool(const std::string& text)> askPlayer_;
 };

@@ -586,10 +586,11 @@ def check_shaped_like_the_image(test, picture, run, opaque_from=250):
 # ---------------------------------------------------------------- around the client
 
 class DefaultHandlerRecorder:
-    """A desktop default handler for http and https addresses that writes each address it is
-    given to a file, installed into a home folder's XDG data and config folders."""
+    """A desktop default handler for the schemes (http and https unless told otherwise) and
+    MIME types given that writes each address it is given to a file, installed into a home
+    folder's XDG data and config folders."""
 
-    def __init__(self, home):
+    def __init__(self, home, schemes=("http", "https"), mime_types=()):
         self.record = os.path.join(home, "opened-addresses.txt")
         applications = os.path.join(home, ".local", "share", "applications")
         os.makedirs(applications, exist_ok=True)
@@ -598,14 +599,14 @@ class DefaultHandlerRecorder:
             out.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % self.record)
         os.chmod(script, 0o755)
         with open(os.path.join(applications, "vorrel-recorder.desktop"), "w") as out:
+            types = ["x-scheme-handler/" + scheme for scheme in schemes] + list(mime_types)
             out.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%u\n"
-                      "MimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n" % script)
+                      "MimeType=%s;\nNoDisplay=true\n" % (script, ";".join(types)))
         config = os.path.join(home, ".config")
         os.makedirs(config, exist_ok=True)
         for folder in (config, applications):
             with open(os.path.join(folder, "mimeapps.list"), "w") as out:
-                out.write("[Default Applications]\nx-scheme-handler/http=vorrel-recorder.desktop\n"
-                          "x-scheme-handler/https=vorrel-recorder.desktop\n")
+                out.write("[Default Applications]\n" + "".join("%s=vorrel-recorder.desktop\n" % t for t in types))
 
     def addresses(self):
         if not os.path.exists(self.record):

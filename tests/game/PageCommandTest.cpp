@@ -63,11 +63,3 @@ TEST(PageCommand, CodeParsing) {
   // 2^32 + 1 must not wrap round to 1 and quit the game.
   EXPECT_EQ(game::ParseCommandCode("4294967297"), 2147483647);
 }
-
-TEST(PageCommand, OnlyWebAddressesAreOpened) {
-  for (const char* good : {"http://pay.example/a?b=1", "https://pay.example/", "HTTPS://PAY.EXAMPLE/x"})
-    EXPECT_TRUE(game::IsWebAddress(good)) << good;
-  for (const char* bad : {"file:///etc/passwd", "/usr/bin/xterm", "4", "pay?a=1", "javascript:alert(1)",
-                          "https://", "httpx://a", "smb://host/share", " https://a", "", "http:/a"})
-    EXPECT_FALSE(game::IsWebAddress(bad)) << bad;
-}

@@ -148,7 +148,7 @@ const std::vector<Case>& Cases() {
         "config/cg.txt:13: [link1] url: 300 bytes; the field keeps 255 and the rest is cut",
         "config/cg.txt:7: warning: [global] left: \"\" is not a number; it reads as 0",
         "config/cg.txt:6: warning: [global] port: \"80x\" is not a number; it reads as 80",
-        "config/cg.txt:2: warning: [global] gameheader: empty: every launcher address contains it"}},
+        "config/cg.txt:2: [global] gameheader: empty: the launcher matches no address with it, so the game never starts"}},
       {"SectionsAndKeysNobodyReads",
        "\xEF\xBB\xBF[global]\nstray=1\n" + kClean +  // 1-2, then kClean from line 3
            "Bogus=1\n[link2]\nx=1\n[link01]\n[notes]\n",  // 14-18

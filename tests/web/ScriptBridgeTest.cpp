@@ -116,6 +116,16 @@ TEST_F(ScriptBridge, APageCannotCutTheChannel) {
   EXPECT_EQ(calls[0], web::ArgumentRecord{Variant::String("still")});
 }
 
+TEST_F(ScriptBridge, CallsPostedPastTheBridgeAreRefused) {
+  // Every frame sees the engine's channel; only the bridge's own calls carry the secret.
+  const auto calls = CallsOf(
+      "const channel = window.webkit.messageHandlers.vorrelExternal;"
+      "channel.postMessage(['JsCallClient', '1']);"
+      "channel.postMessage(['0'.repeat(64), location.href, 'JsCallClient', '1']);"
+      "channel.postMessage([null, location.href, 'JsCallClient', '1']);");
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(ScriptBridge, WithoutAGameWindowCallsAreAcceptedAndDoNothing) {
   game::GameDialogCallback unbound;  // a callback with no window to hand calls to
   browser.m_webUI.SetExternal(&unbound);
