@@ -10,9 +10,10 @@ struct WebRendering {
   Compositing compositing = Compositing::Never;
   // Whether pages get WebGL at all.
   bool webgl = true;
-  // A WebGL context asked for with failIfMajorPerformanceCaveat is refused, as a browser does
-  // where WebGL would run in software, so engines that ask fall back to their 2D canvas.
-  bool refuseSlowWebGl = false;
+  // WebGL runs on the processor. Engines that can draw either way are steered to their 2D
+  // canvas: a WebGL context asked for with failIfMajorPerformanceCaveat is refused, as a browser
+  // does where WebGL would run in software, and Phaser's AUTO renderer means Canvas.
+  bool webglIsSlow = false;
   bool operator==(const WebRendering&) const = default;
 };
 

@@ -145,6 +145,38 @@ constexpr const char* kRefuseSlowWebGl = R"js((() => {
   }
 })();)js";
 
+// Phaser's AUTO renderer takes WebGL whenever a context can be made, and it never asks whether
+// the context would be slow: in software its WebGL renderer draws about half the frames of its
+// canvas renderer for more processor time (bench/compare, README). Where WebGL is slow, a game
+// that left the choice to Phaser gets Canvas; one that asked for WebGL keeps it. Phaser
+// publishes itself as the global Phaser once loaded, bundled or not; its Game is wrapped then.
+constexpr const char* kAutoEnginesDrawOnCanvas = R"js((() => {
+  let engine;
+  function preferCanvas(phaser) {
+    try {
+      if (!phaser || typeof phaser.Game !== 'function' || phaser.AUTO !== 0 || phaser.CANVAS !== 1 ||
+          !(phaser.Renderer && phaser.Renderer.Canvas))
+        return phaser;  // not Phaser 3, or built without its canvas renderer
+      const Game = phaser.Game;
+      phaser.Game = new Proxy(Game, {
+        construct(target, args, newTarget) {
+          const config = args[0];
+          if (config && typeof config === 'object' && (config.type === undefined || config.type === phaser.AUTO) &&
+              !config.canvas && !config.customEnvironment)
+            config.type = phaser.CANVAS;
+          return Reflect.construct(target, args, newTarget);
+        },
+      });
+    } catch (e) {}
+    return phaser;
+  }
+  Object.defineProperty(globalThis, 'Phaser', {
+    configurable: true,
+    get() { return engine; },
+    set(value) { engine = preferCanvas(value); },
+  });
+})();)js";
+
 void AddScript(WebKitUserContentManager* manager, const char* source) {
   const UserScriptPtr script(webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
@@ -553,7 +585,10 @@ void WebView::SetUserContent(const UserContent& content) {
 
 void WebView::AddEngineScripts() {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_.get()));
-  if (SharedWebRendering().refuseSlowWebGl && SharedWebRendering().webgl) AddScript(manager, kRefuseSlowWebGl);
+  if (SharedWebRendering().webglIsSlow && SharedWebRendering().webgl) {
+    AddScript(manager, kRefuseSlowWebGl);
+    AddScript(manager, kAutoEnginesDrawOnCanvas);
+  }
 }
 
 void WebView::DropChannels() {

@@ -23,9 +23,9 @@ platform::WebRendering ForKind(GraphicsKind kind) {
   }
   // Canvas games draw about twice the frames per processor second without the compositor.
   // WebGL stays for games that have nothing else (3D), but an engine that asks whether WebGL
-  // would be slow hears yes and takes its canvas renderer.
+  // would be slow hears yes, and one left to choose (Phaser's AUTO) takes its canvas renderer.
   rendering.compositing = platform::WebRendering::Compositing::Never;
-  rendering.refuseSlowWebGl = true;
+  rendering.webglIsSlow = true;
   return rendering;
 }
 

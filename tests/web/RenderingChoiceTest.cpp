@@ -42,12 +42,12 @@ TEST(RenderingChoice, SoftwareDrawsWithoutCompositorAndRefusesSlowWebGlWhileGpuC
   const platform::WebRendering software = web::ChooseRendering("llvmpipe (LLVM 15.0.6, 256 bits)", "");
   EXPECT_EQ(software.compositing, Compositing::Never);
   EXPECT_TRUE(software.webgl);  // games with nothing but WebGL still run
-  EXPECT_TRUE(software.refuseSlowWebGl);
+  EXPECT_TRUE(software.webglIsSlow);
 
   const platform::WebRendering gpu = web::ChooseRendering("i915", "");
   EXPECT_EQ(gpu.compositing, Compositing::Always);
   EXPECT_TRUE(gpu.webgl);
-  EXPECT_FALSE(gpu.refuseSlowWebGl);
+  EXPECT_FALSE(gpu.webglIsSlow);
 }
 
 TEST(RenderingChoice, TheEnvironmentOverridesTheProbe) {

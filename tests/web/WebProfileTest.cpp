@@ -106,6 +106,18 @@ TEST(WebProfileChild, Run) {
                                     "         (gl({failIfMajorPerformanceCaveat: true}) ? 'webgl' : 'none');"
                                     "})()"),
               Env("VORREL_WEB_EXPECT"));
+    // Phaser's renderer types as a game gets them: left to the engine (AUTO, or no type), WebGL
+    // asked for, and AUTO from a game class of its own. A stand-in with Phaser's constants and
+    // Game, published the way Phaser publishes itself.
+    EXPECT_EQ(Evaluate(page.View(), "(() => {"
+                                    "  window.Phaser = {AUTO: 0, CANVAS: 1, WEBGL: 2, Renderer: {Canvas: {}},"
+                                    "                   Game: function Game(config) { this.type = config.type; }};"
+                                    "  class MyGame extends Phaser.Game {}"
+                                    "  return [new Phaser.Game({}), new Phaser.Game({type: Phaser.AUTO}),"
+                                    "          new Phaser.Game({type: Phaser.WEBGL}), new MyGame({type: 0})]"
+                                    "      .map((game) => String(game.type)).join(' ');"
+                                    "})()"),
+              Env("VORREL_PHASER_EXPECT"));
   }
 }
 
@@ -156,18 +168,19 @@ TEST_F(WebProfile, AHomeThatCannotBeWrittenStillShowsPages) {
   }
 }
 
-TEST_F(WebProfile, SoftwareRenderingRefusesWebGlOnlyToPagesThatAskWhetherItIsSlow) {
+TEST_F(WebProfile, SoftwareRenderingSteersEnginesThatMayChooseToTheirCanvas) {
   const struct {
     const char* rendering;
     const char* expected;  // a plain WebGL context, then one with failIfMajorPerformanceCaveat
+    const char* phaser;    // the renderer types Phaser games get
   } cases[] = {
-      {"software", "webgl none"},
-      {"software-no-webgl", "none none"},
-      {"hardware", "webgl webgl"},
+      {"software", "webgl none", "1 1 2 1"},
+      {"software-no-webgl", "none none", "undefined 0 2 0"},  // Phaser finds no WebGL itself
+      {"hardware", "webgl webgl", "undefined 0 2 0"},
   };
   for (const auto& c : cases) {
     std::string output;
-    EXPECT_EQ(RunStep("rendering", {{"VORREL_RENDERING", c.rendering}, {"VORREL_WEB_EXPECT", c.expected}}, &output),
+    EXPECT_EQ(RunStep("rendering", {{"VORREL_RENDERING", c.rendering}, {"VORREL_WEB_EXPECT", c.expected}, {"VORREL_PHASER_EXPECT", c.phaser}}, &output),
               0)
         << c.rendering << ": " << output;
   }
