@@ -6,6 +6,7 @@
 #include "launcher/GameUrlMarker.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "platform/WebView.h"
 #include "web/AddressRules.h"
 
 bool IsDialogKeyLeftAlone(const platform::InputEvent& event) {
@@ -27,6 +28,8 @@ bool CVorrelDlg::OnInitDialog() {
   Owner()->SetTitle(config.title);
   const bool built = BuildLinks();
   UpdateShape();
+  // The game window's page loads sooner when its view's engine is already running.
+  if (built) platform::WebView::StartNextAhead();
   return built;
 }
 

@@ -202,6 +202,8 @@ struct WebViewSignals {
         observer.OnNewWindowRequested(uri);
         return false;
       });
+    } else if (self->aheadLoadRunning_ && uri == "about:blank") {
+      webkit_policy_decision_use(decision);  // the blank load of a view started ahead
     } else {
       const bool refused =
           self->Notify([&](WebViewObserver& observer) { return !observer.AllowsNavigation(uri); });
@@ -234,7 +236,25 @@ struct WebViewSignals {
     return nullptr;  // new windows never open in the engine
   }
 
+  // The blank load of a view started ahead ends unheard: while the view names about:blank (or,
+  // as it starts, nothing), until that load finishes; an event of another address ends it too.
+  static bool ShowsBlankLoadedAhead(WebView* self) {
+    const std::string uri = self->Uri();
+    return self->aheadLoadRunning_ && (uri.empty() || uri == "about:blank");
+  }
+
+  static bool IsLoadStartedAhead(WebView* self, WebKitLoadEvent event) {
+    if (!self->aheadLoadRunning_) return false;
+    if (!ShowsBlankLoadedAhead(self)) {
+      self->aheadLoadRunning_ = false;
+      return false;
+    }
+    if (event == WEBKIT_LOAD_FINISHED) self->aheadLoadRunning_ = false;
+    return true;
+  }
+
   static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebView* self) {
+    if (IsLoadStartedAhead(self, event)) return;
     if (event == WEBKIT_LOAD_STARTED) {
       self->loadCancelled_ = false;
       // The view goes on naming the page before until the new one answers.
@@ -322,6 +342,7 @@ struct WebViewSignals {
   // engine's internal error (300); the page itself is fine. Such a load is tried once more
   // before its error shows.
   static gboolean LoadFailed(WebKitWebView* view, WebKitLoadEvent, char* uri, GError* error, WebView* self) {
+    if (ShowsBlankLoadedAhead(self)) return FALSE;  // FINISHED follows
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
       self->loadCancelled_ = true;
       return FALSE;
@@ -443,22 +464,61 @@ void RefuseDownload(WebKitDownload* download) {
   g_signal_connect(download, "decide-destination", G_CALLBACK(&WebViewSignals::DecideDownloadDestination), nullptr);
 }
 
-WebView::WebView() : alive_(std::make_shared<int>(0)) {
+namespace {
+
+// An engine view with the rendering the machine's graphics call for (web/RenderingChoice.h).
+// Without a GPU pages draw straight into the view rather than through the engine's compositor,
+// which then runs on the processor: a running canvas game reached a third of the frame rate for
+// the same processor time and held 80 MiB more (bench/compare).
+GtkWidget* NewEngineView() {
   const GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  // The view keeps a reference of its own, so that it goes only with this object.
-  widget_.reset(GTK_WIDGET(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
-                                                          "user-content-manager", content.get(), nullptr))));
-  GtkWidget* view = widget_.get();
-  // The rendering the machine's graphics call for (web/RenderingChoice.h). Without a GPU pages
-  // draw straight into the view rather than through the engine's compositor, which then runs on
-  // the processor: a running canvas game reached a third of the frame rate for the same
-  // processor time and held 80 MiB more (bench/compare).
+  GtkWidget* view = GTK_WIDGET(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                                              "user-content-manager", content.get(), nullptr)));
   const WebRendering& rendering = SharedWebRendering();
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
   webkit_settings_set_hardware_acceleration_policy(settings, rendering.compositing == WebRendering::Compositing::Never
                                                                  ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
                                                                  : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
   webkit_settings_set_enable_webgl(settings, rendering.webgl);
+  return view;
+}
+
+// The view started ahead, until a WebView takes it (one reference).
+GtkWidget*& ViewStartedAhead() {
+  static GtkWidget* view = nullptr;
+  return view;
+}
+
+
+// Set on a view started ahead until its blank load has finished (the engine tells is-loading
+// only once the web process has started the load).
+constexpr const char* kAheadLoadKey = "vorrel-ahead-load";
+
+void AheadLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_object_set_data(G_OBJECT(view), kAheadLoadKey, nullptr);
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(&AheadLoadChanged), nullptr);
+}
+
+}  // namespace
+
+void WebView::StartNextAhead() {
+  if (ViewStartedAhead() != nullptr) return;
+  GtkWidget* view = NewEngineView();
+  ViewStartedAhead() = view;
+  g_object_set_data(G_OBJECT(view), kAheadLoadKey, GINT_TO_POINTER(1));
+  g_signal_connect(view, "load-changed", G_CALLBACK(&AheadLoadChanged), nullptr);
+  // Loading anything starts the view's web process; the blank page asks nothing of the network.
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "about:blank");
+}
+
+WebView::WebView() : alive_(std::make_shared<int>(0)) {
+  // The view keeps a reference of its own, so that it goes only with this object. A view
+  // started ahead may still be on its blank load, which its owner never asked for.
+  GtkWidget* ahead = std::exchange(ViewStartedAhead(), nullptr);
+  aheadLoadRunning_ = ahead != nullptr && g_object_get_data(G_OBJECT(ahead), kAheadLoadKey) != nullptr;
+  widget_.reset(ahead != nullptr ? ahead : NewEngineView());
+  GtkWidget* view = widget_.get();
   AddEngineScripts();
   // The owner decides when the view shows, whatever shows its window.
   gtk_widget_set_no_show_all(view, TRUE);

@@ -74,6 +74,11 @@ class WebView {
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
 
+  // Starts the engine of the next view ahead, on a blank page, so that the next WebView made
+  // takes it with its web process already running (the game window's, made while the launcher
+  // shows). Once per view; a view never taken goes with the process.
+  static void StartNextAhead();
+
   // The widget to place into a window; it starts hidden and stays so until Show.
   GtkWidget* Widget() const { return widget_.get(); }
   void Show();
@@ -162,6 +167,7 @@ class WebView {
   UserContent userContent_;
   std::vector<unsigned long> contentSignalIds_;
   bool loadCancelled_ = false;  // the current load was replaced by another before it completed
+  bool aheadLoadRunning_ = false;  // the blank load of a view started ahead has not finished
   std::string retriedUri_;  // the load tried again after an internal failure, until one commits
   std::chrono::milliseconds loadTimeout_{0};
   unsigned loadTimer_ = 0;  // GLib source id while a load waits for its first answer

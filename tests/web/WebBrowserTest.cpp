@@ -211,6 +211,25 @@ TEST_F(Browser, OwnerEventsArriveInOrderOncePerLoad) {
   EXPECT_EQ(owner.locationAtBefore[1], "pkg:///web/links.html");
 }
 
+TEST_F(Browser, AViewStartedAheadServesTheNextBrowserWithoutEventsOfItsOwn) {
+  // The main loop runs for a while, whatever happens.
+  const auto settle = [](int milliseconds) { WaitFor([] { return false; }, std::chrono::milliseconds(milliseconds)); };
+  // Made at once, while the view's blank load may still run, and again once it has finished.
+  for (const bool waitForTheBlankPage : {false, true}) {
+    platform::WebView::StartNextAhead();
+    if (waitForTheBlankPage) settle(500);
+    web_test::RecordingEvents owner;
+    CWebBrowser ahead;
+    ASSERT_TRUE(ahead.Create(CWebBrowser::kStyleVisible, {0, 0, 800, 600}, window, 171, &owner));
+    ahead.Navigate("pkg:///web/plain.html");
+    ASSERT_TRUE(WaitFor([&] { return owner.Count("document", "pkg:///web/plain.html") == 1; }));
+    settle(300);
+    EXPECT_EQ(owner.Count("document"), 1) << waitForTheBlankPage;
+    EXPECT_EQ(owner.Count("navigate"), 1) << waitForTheBlankPage;
+    EXPECT_EQ(Evaluate(*ahead.View(), "document.title"), "plain");
+  }
+}
+
 TEST_F(Browser, AnOwnerMayEndTheBrowserWhileANavigationIsAnnounced) {
   struct ClosingOwner : web_test::RecordingEvents {
     void BeforeNavigate2(int id, const std::string& url) override {
