@@ -3,7 +3,9 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <random>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -24,7 +26,11 @@ std::string NewSecret() {
   while (filled < sizeof bytes) {
     const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
     if (got > 0) filled += static_cast<std::size_t>(got);
+    else if (got < 0 && errno != EINTR) break;
   }
+  // A kernel without getrandom: the library's generator reads the kernel's device instead.
+  std::random_device device;
+  for (; filled < sizeof bytes; ++filled) bytes[filled] = static_cast<unsigned char>(device());
   std::string hex;
   for (unsigned char byte : bytes) {
     char digits[3];

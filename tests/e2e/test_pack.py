@@ -4,6 +4,7 @@ Runs the built `vorrel-pack` and the bare client `vorrel` from VORREL_BINARY_DIR
 skin of VORREL_SOURCE_DIR and on broken copies of it.
 """
 import os
+import resource
 import shutil
 import stat
 import subprocess
@@ -134,6 +135,40 @@ class PackTest(unittest.TestCase):
         self.assertEqual(skin_files(os.path.join(self.tmp, "a")), {"b/config/cg.txt": b"[global]\nlinkCount=1\n"})
         self.assertEqual(sorted(os.listdir(self.tmp)), ["a", "client", "evil.zip"])
         self.assertFalse(os.path.exists("/tmp/vorrel-absolute.txt"))
+
+    def test_a_crafted_package_costs_a_bounded_amount_of_memory(self):
+        # Items that inflate to far more than the tool may hold at once: 160 MiB of zeros (a
+        # deflate ratio of about 1000, as high as deflate goes), once as a page and once as the
+        # logo. The tool runs with 128 MiB of address space.
+        big = 160 << 20
+        archive_path = os.path.join(self.tmp, "bomb.zip")
+        with zipfile.ZipFile(archive_path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
+            for name in os.listdir(os.path.join(DEMO, "config")):
+                if name != "logo.png":
+                    archive.write(os.path.join(DEMO, "config", name), "config/" + name)
+            zeros = bytes(big)
+            archive.writestr("web/level.bin", zeros)
+            archive.writestr("config/logo.png", zeros)
+        client = os.path.join(self.tmp, "client")
+        with open(client, "wb") as out:
+            out.write(read_bytes(CLIENT) + read_bytes(archive_path))
+
+        def limited(*args):
+            def limit():
+                resource.setrlimit(resource.RLIMIT_AS, (128 << 20, 128 << 20))
+            return subprocess.run([PACK, *args], capture_output=True, text=True, timeout=300, preexec_fn=limit)
+
+        listed = limited("list", client)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        self.assertRegex(listed.stdout, r"\b%d  web/level.bin" % big)
+        target = os.path.join(self.tmp, "out")
+        extracted = limited("extract", client, target)
+        self.assertEqual(extracted.returncode, 0, extracted.stderr)
+        self.assertEqual(os.path.getsize(os.path.join(target, "web", "level.bin")), big)
+        # The check reads the logo as an image: too large to be one, said as an error of its own.
+        checked = limited("check", client)
+        self.assertEqual(checked.returncode, 1, checked.stdout + checked.stderr)
+        self.assertIn("config/logo.png", checked.stdout + checked.stderr)
 
     def test_list_and_check_of_a_file_without_package(self):
         for command in ("list", "check"):
