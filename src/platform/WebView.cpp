@@ -489,7 +489,6 @@ GtkWidget*& ViewStartedAhead() {
   return view;
 }
 
-
 // Set on a view started ahead until its blank load has finished (the engine tells is-loading
 // only once the web process has started the load).
 constexpr const char* kAheadLoadKey = "vorrel-ahead-load";
