@@ -21,7 +21,6 @@ struct Engine {
   PackageResolver resolver;
   WebRendering rendering;
   bool keepsData = false;
-  bool sandboxed = false;
 };
 
 Engine& TheEngine() {
@@ -108,10 +107,10 @@ WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
   // WebKitGTK 2.50's sandbox binds folders under the XDG data directory into each web process,
   // and bubblewrap fails (no page shows) when that path runs through a file; a data directory
   // the profile could use is known to be sound.
-  TheEngine().sandboxed = keepsData && SandboxWorksHere();
-  webkit_web_context_set_sandbox_enabled(context, TheEngine().sandboxed);
-  LogDebug(TheEngine().sandboxed ? "web processes run in the engine's sandbox"
-                                 : "bubblewrap cannot run here: web processes run without the engine's sandbox");
+  const bool sandboxed = keepsData && SandboxWorksHere();
+  webkit_web_context_set_sandbox_enabled(context, sandboxed);
+  LogDebug(sandboxed ? "web processes run in the engine's sandbox"
+                     : "bubblewrap cannot run here: web processes run without the engine's sandbox");
   g_signal_connect(context, "download-started",
                    G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) { RefuseDownload(download); }),
                    nullptr);
@@ -138,8 +137,6 @@ void ConfigureWebEngine(const WebEngineSetup& setup) {
 bool IsWebEngineConfigured() { return TheEngine().context != nullptr; }
 
 bool WebEngineKeepsData() { return TheEngine().keepsData; }
-
-bool WebEngineSandboxed() { return TheEngine().sandboxed; }
 
 WebKitWebContext* SharedWebContext() {
   if (!IsWebEngineConfigured()) ConfigureWebEngine({});

@@ -35,10 +35,6 @@ bool IsWebEngineConfigured();
 // False when the data directory could not be used: the engine then keeps everything in memory.
 bool WebEngineKeepsData();
 
-// Whether the engine's web processes run in its bubblewrap sandbox (decided when the profile
-// is made, by a trial run of bubblewrap).
-bool WebEngineSandboxed();
-
 // Clears the engine's memory and disk caches; cookies and local storage stay. done (may be
 // empty) runs once the engine has finished, with whether it succeeded.
 void ClearWebCaches(std::function<void(bool)> done);
