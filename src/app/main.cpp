@@ -6,6 +6,7 @@
 #include "app/DesktopEntry.h"
 #include "platform/ProcessPaths.h"
 #include "platform/Toolkit.h"
+#include "web/WebProfile.h"
 #include "vorrel/Version.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,8 @@ int main(int argc, char** argv) {
   // The windows' class is the executable's base name, as the profile's folder is.
   // The run reads the executable's path once, here.
   theApp.m_strExePath = platform::ExecutablePath();
-  platform::InitToolkit(argc, argv, app::ExecutableBaseName(theApp.m_strExePath));
+  const bool composites = web::MachineRendering().compositing == platform::WebRendering::Compositing::Always;
+  platform::InitToolkit(argc, argv, app::ExecutableBaseName(theApp.m_strExePath), composites);
   theApp.InitInstance();
   return theApp.ExitInstance();
 }

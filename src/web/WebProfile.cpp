@@ -16,9 +16,16 @@ void EnsureWebProfile(const std::string& profileName, const package::PackageArch
   setup.packageResolver = [&archive](const std::string& uri, platform::PackageResponse& response) {
     return ServePackageUri(archive, uri, response);
   };
-  const char* chosen = std::getenv("VORREL_RENDERING");
-  setup.rendering = ChooseRendering(platform::ProbeGraphicsDriver(), chosen != nullptr ? chosen : "");
+  setup.rendering = MachineRendering();
   platform::ConfigureWebEngine(setup);
+}
+
+const platform::WebRendering& MachineRendering() {
+  static const platform::WebRendering rendering = [] {
+    const char* chosen = std::getenv("VORREL_RENDERING");
+    return ChooseRendering(platform::ProbeGraphicsDriver(), chosen != nullptr ? chosen : "");
+  }();
+  return rendering;
 }
 
 void ClearUrlCache(std::function<void(bool)> done) { platform::ClearWebCaches(std::move(done)); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "package/PackageArchive.h"
+#include "platform/WebRendering.h"
 
 namespace web {
 
@@ -14,6 +15,10 @@ namespace web {
 // rest of the process; the views draw as the machine's graphics call for (RenderingChoice.h),
 // or as VORREL_RENDERING says.
 void EnsureWebProfile(const std::string& profileName, const package::PackageArchive& archive);
+
+// How this machine's views draw: probed once (RenderingChoice.h), or as VORREL_RENDERING says.
+// The toolkit's start already depends on it, so it is known before any window.
+const platform::WebRendering& MachineRendering();
 
 // Clears the engine's memory and disk caches; cookies and local storage stay. done (optional)
 // runs when the engine has finished.

@@ -1,5 +1,5 @@
 """Start-up of the real client under its own X server: the firstUrl decision with the desktop
-entry, and the message box of a client that carries no package."""
+entry, the message box of a client that carries no package, and GTK's GL at start-up."""
 import os
 import subprocess
 import sys
@@ -46,6 +46,20 @@ class StartUp(unittest.TestCase):
         self.assertEqual(run.wait_for_exit(), 1)
         # Nothing else happened: no desktop entry for a client that could not start.
         self.assertEqual(os.listdir(os.path.join(self.home, "Desktop")), [])
+
+    def test_gtk_looks_for_gl_only_where_views_composite_with_it(self):
+        # Without the compositor (software rendering) nothing of the client's own process draws
+        # with GL, and GTK's look for it at start-up is left out: no GL vendor library is loaded.
+        for rendering, loads_gl in (("software", False), ("hardware", True)):
+            with self.subTest(rendering=rendering):
+                run = self.sandbox.start(os.path.join(support.BINARY_DIR, "vorrel"), output=None,
+                                         extra={"VORREL_RENDERING": rendering})
+                window = self.display.wait_for_window("启动失败")
+                with open("/proc/%d/maps" % run.process.pid) as maps:
+                    mapped = maps.read()
+                self.display.press_key(window, "Return")
+                self.assertEqual(run.wait_for_exit(), 1)
+                self.assertEqual("libGLX_" in mapped, loads_gl)
 
 
 if __name__ == "__main__":
