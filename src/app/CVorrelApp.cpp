@@ -7,6 +7,7 @@
 #include "game/CGameDialog.h"
 #include "launcher/CLauncherTranslucentDlg.h"
 #include "platform/Log.h"
+#include "platform/WebView.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessPaths.h"
 #include "run/RunContext.h"
@@ -55,6 +56,9 @@ bool CVorrelApp::InitInstance() {
                             [this](package::Failure failure) { EndRun(failure); }};
   // The engine keeps this executable's logins, and its pages come from the package.
   web::EnsureWebProfile(m_strExeBaseName, m_config.archive);
+  // The launcher's page comes sooner when its view's web process starts now, while the
+  // launcher's windows are built (0.06 s of the start in bench/compare).
+  platform::WebView::StartNextAhead();
 
   // The launcher, until its page picks a game or the user closes it. Its windows end with
   // its run, before the game window's are made.
