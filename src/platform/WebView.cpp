@@ -27,6 +27,16 @@ void WebViewObserver::OnEnterFullScreen() {}
 void WebViewObserver::OnLeaveFullScreen() {}
 bool WebViewObserver::OnLoadFailed(const std::string&) { return false; }
 
+}  // namespace platform
+
+// The scripts for slow WebGL (refuse_slow_webgl.js, auto_renderer_draws_on_canvas.js).
+namespace embedded {
+extern const char refuse_slow_webgl_js[];
+extern const char auto_renderer_draws_on_canvas_js[];
+}  // namespace embedded
+
+namespace platform {
+
 namespace {
 
 WebKitWebView* AsWebView(GtkWidget* widget) { return WEBKIT_WEB_VIEW(widget); }
@@ -126,56 +136,6 @@ void FinishScript(GObject* source, GAsyncResult* result, gpointer data) {
   // A view that has gone takes its completions with it.
   if (pending->view.get() != nullptr && pending->done) pending->done(ok, converted);
 }
-
-// WebKitGTK 2.50 gives WebGL in software without saying so. Where the client knows it is
-// software, a page that asks to be told (failIfMajorPerformanceCaveat, as engines may when they
-// pick a renderer) gets no context, as in a browser on software GL, and draws with its 2D canvas.
-constexpr const char* kRefuseSlowWebGl = R"js((() => {
-  const webgl = new Set(['webgl', 'webgl2', 'experimental-webgl']);
-  for (const type of [globalThis.HTMLCanvasElement, globalThis.OffscreenCanvas]) {
-    if (!type) continue;
-    const original = type.prototype.getContext;
-    Object.defineProperty(type.prototype, 'getContext', {
-      configurable: true, writable: true,
-      value: function getContext(kind, options) {
-        if (webgl.has(String(kind)) && options && options.failIfMajorPerformanceCaveat) return null;
-        return original.apply(this, arguments);
-      },
-    });
-  }
-})();)js";
-
-// Phaser's AUTO renderer takes WebGL whenever a context can be made, and it never asks whether
-// the context would be slow: in software its WebGL renderer draws about half the frames of its
-// canvas renderer for more processor time (bench/compare, README). Where WebGL is slow, a game
-// that left the choice to Phaser gets Canvas; one that asked for WebGL keeps it. Phaser
-// publishes itself as the global Phaser once loaded, bundled or not; its Game is wrapped then.
-constexpr const char* kAutoEnginesDrawOnCanvas = R"js((() => {
-  let engine;
-  function preferCanvas(phaser) {
-    try {
-      if (!phaser || typeof phaser.Game !== 'function' || phaser.AUTO !== 0 || phaser.CANVAS !== 1 ||
-          !(phaser.Renderer && phaser.Renderer.Canvas))
-        return phaser;  // not Phaser 3, or built without its canvas renderer
-      const Game = phaser.Game;
-      phaser.Game = new Proxy(Game, {
-        construct(target, args, newTarget) {
-          const config = args[0];
-          if (config && typeof config === 'object' && (config.type === undefined || config.type === phaser.AUTO) &&
-              !config.canvas && !config.customEnvironment)
-            config.type = phaser.CANVAS;
-          return Reflect.construct(target, args, newTarget);
-        },
-      });
-    } catch (e) {}
-    return phaser;
-  }
-  Object.defineProperty(globalThis, 'Phaser', {
-    configurable: true,
-    get() { return engine; },
-    set(value) { engine = preferCanvas(value); },
-  });
-})();)js";
 
 void AddScript(WebKitUserContentManager* manager, const char* source) {
   const UserScriptPtr script(webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -645,8 +605,8 @@ void WebView::SetUserContent(const UserContent& content) {
 void WebView::AddEngineScripts() {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(AsWebView(widget_.get()));
   if (SharedWebRendering().webglIsSlow && SharedWebRendering().webgl) {
-    AddScript(manager, kRefuseSlowWebGl);
-    AddScript(manager, kAutoEnginesDrawOnCanvas);
+    AddScript(manager, embedded::refuse_slow_webgl_js);
+    AddScript(manager, embedded::auto_renderer_draws_on_canvas_js);
   }
 }
 

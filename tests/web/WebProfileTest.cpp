@@ -118,6 +118,22 @@ TEST(WebProfileChild, Run) {
                                     "      .map((game) => String(game.type)).join(' ');"
                                     "})()"),
               Env("VORREL_PHASER_EXPECT"));
+    // Phaser 2 (Phaser CE) publishes an object of constants first and adds Game to it later; a
+    // game gives the renderer as the third argument or in a configuration, or calls Game as
+    // the constructor of a class of its own.
+    EXPECT_EQ(Evaluate(page.View(), "(() => {"
+                                    "  window.PIXI = {CanvasRenderer: function CanvasRenderer() {}};"
+                                    "  window.Phaser = {VERSION: '2.20.0', AUTO: 0, CANVAS: 1, WEBGL: 2};"
+                                    "  Phaser.Game = function Game(width, height, renderer) {"
+                                    "    this.type = typeof width === 'object' ? width.renderer : renderer;"
+                                    "  };"
+                                    "  function MyGame() { Phaser.Game.call(this, 800, 600, Phaser.AUTO); }"
+                                    "  return [new Phaser.Game(800, 600), new Phaser.Game(800, 600, Phaser.AUTO),"
+                                    "          new Phaser.Game(800, 600, Phaser.WEBGL), new Phaser.Game({renderer: 0}),"
+                                    "          new MyGame()]"
+                                    "      .map((game) => String(game.type)).join(' ');"
+                                    "})()"),
+              Env("VORREL_PHASER2_EXPECT"));
   }
 }
 
@@ -172,15 +188,22 @@ TEST_F(WebProfile, SoftwareRenderingSteersEnginesThatMayChooseToTheirCanvas) {
   const struct {
     const char* rendering;
     const char* expected;  // a plain WebGL context, then one with failIfMajorPerformanceCaveat
-    const char* phaser;    // the renderer types Phaser games get
+    const char* phaser;    // the renderer types Phaser 3 games get
+    const char* phaser2;   // and Phaser 2 games
   } cases[] = {
-      {"software", "webgl none", "1 1 2 1"},
-      {"software-no-webgl", "none none", "undefined 0 2 0"},  // Phaser finds no WebGL itself
-      {"hardware", "webgl webgl", "undefined 0 2 0"},
+      {"software", "webgl none", "1 1 2 1", "1 1 2 1 1"},
+      // Phaser finds no WebGL itself.
+      {"software-no-webgl", "none none", "undefined 0 2 0", "undefined 0 2 0 0"},
+      {"hardware", "webgl webgl", "undefined 0 2 0", "undefined 0 2 0 0"},
   };
   for (const auto& c : cases) {
     std::string output;
-    EXPECT_EQ(RunStep("rendering", {{"VORREL_RENDERING", c.rendering}, {"VORREL_WEB_EXPECT", c.expected}, {"VORREL_PHASER_EXPECT", c.phaser}}, &output),
+    EXPECT_EQ(RunStep("rendering",
+                      {{"VORREL_RENDERING", c.rendering},
+                       {"VORREL_WEB_EXPECT", c.expected},
+                       {"VORREL_PHASER_EXPECT", c.phaser},
+                       {"VORREL_PHASER2_EXPECT", c.phaser2}},
+                      &output),
               0)
         << c.rendering << ": " << output;
   }
