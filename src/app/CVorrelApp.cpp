@@ -7,9 +7,9 @@
 #include "game/CGameDialog.h"
 #include "launcher/CLauncherTranslucentDlg.h"
 #include "platform/Log.h"
-#include "platform/WebView.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessPaths.h"
+#include "platform/WebView.h"
 #include "run/RunContext.h"
 #include "web/WebProfile.h"
 

@@ -6,8 +6,8 @@
 #include "app/DesktopEntry.h"
 #include "platform/ProcessPaths.h"
 #include "platform/Toolkit.h"
-#include "web/WebProfile.h"
 #include "vorrel/Version.h"
+#include "web/WebProfile.h"
 
 int main(int argc, char** argv) {
   // The one argument the client answers, before any toolkit or window; every other is ignored.
