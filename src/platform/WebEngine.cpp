@@ -1,11 +1,10 @@
 #include "platform/WebEngine.h"
 
+#include <gio/gio.h>
 #include <glib/gstdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
-#include <cerrno>
 #include <memory>
 
 #include "platform/GObjectPtr.h"
@@ -70,33 +69,28 @@ void ServePackageItem(WebKitURISchemeRequest* request, gpointer) {
 // process fails to start and every page stays blank; so the engine gets the sandbox only
 // where one trial run of bubblewrap with the namespaces it asks for succeeds. The trial (10 to
 // 20 ms here) runs while the engine's context is made (about 0.1 s), not before it.
-// Starts the trial; 0 where it cannot start.
-GPid StartSandboxTrial() {
+// Starts the trial; null where it cannot start.
+GObjectPtr<GSubprocess> StartSandboxTrial() {
   const GCharPtr bwrap(g_find_program_in_path("bwrap"));
-  if (bwrap == nullptr) return 0;
+  if (bwrap == nullptr) return nullptr;
   const char* argv[] = {bwrap.get(), "--ro-bind", "/", "/", "--unshare-user-try", "--unshare-pid",
                         "--unshare-ipc", "--unshare-uts", "--unshare-net", "--dev", "/dev", "--proc", "/proc",
                         "--die-with-parent", "true", nullptr};
-  GPid trial = 0;
   GError* failure = nullptr;
-  const bool started = g_spawn_async(
-      nullptr, const_cast<char**>(argv), nullptr,
-      static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-      nullptr, nullptr, &trial, &failure);
+  GObjectPtr<GSubprocess> trial(g_subprocess_newv(
+      argv, static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+      &failure));
   const GErrorPtr error(failure);
-  return started ? trial : 0;
+  return trial;
 }
 
 // Waits for the trial's end: whether it ran through.
-bool SandboxTrialPassed(GPid trial) {
-  if (trial == 0) return false;
-  int status = 0;
-  pid_t ended = 0;
-  do {
-    ended = waitpid(trial, &status, 0);
-  } while (ended < 0 && errno == EINTR);
-  g_spawn_close_pid(trial);
-  return ended == trial && g_spawn_check_wait_status(status, nullptr);
+bool SandboxTrialPassed(GSubprocess* trial) {
+  if (trial == nullptr) return false;
+  GError* failure = nullptr;
+  const bool passed = g_subprocess_wait_check(trial, nullptr, &failure);
+  const GErrorPtr error(failure);
+  return passed;
 }
 
 WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
@@ -108,7 +102,7 @@ WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
   // WebKitGTK 2.50's sandbox binds folders under the XDG data directory into each web process,
   // and bubblewrap fails (no page shows) when that path runs through a file; a data directory
   // the profile could use is known to be sound.
-  const GPid sandboxTrial = keepsData ? StartSandboxTrial() : 0;
+  const GObjectPtr<GSubprocess> sandboxTrial = keepsData ? StartSandboxTrial() : nullptr;
   if (keepsData) {
     // A cache that cannot be written only costs speed; the data directory decides.
     const std::string usableCache = UsableDirectory(cacheDir) ? cacheDir : dataDir + "/cache";
@@ -125,7 +119,7 @@ WebKitWebContext* MakeContext(const std::string& profileName, bool& keepsData) {
                                                  cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   }
 
-  const bool sandboxed = SandboxTrialPassed(sandboxTrial);
+  const bool sandboxed = SandboxTrialPassed(sandboxTrial.get());
   webkit_web_context_set_sandbox_enabled(context, sandboxed);
   LogDebug(sandboxed ? "web processes run in the engine's sandbox"
                      : "bubblewrap cannot run here: web processes run without the engine's sandbox");

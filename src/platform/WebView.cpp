@@ -9,6 +9,12 @@
 #include "platform/Log.h"
 #include "platform/WebEngineContext.h"
 
+// The scripts for slow WebGL (refuse_slow_webgl.js, auto_renderer_draws_on_canvas.js).
+namespace embedded {
+extern const char refuse_slow_webgl_js[];
+extern const char auto_renderer_draws_on_canvas_js[];
+}  // namespace embedded
+
 namespace platform {
 
 bool WebViewObserver::AllowsNavigation(const std::string&) { return true; }
@@ -26,16 +32,6 @@ void WebViewObserver::OnWebProcessTerminated(const std::string&) {}
 void WebViewObserver::OnEnterFullScreen() {}
 void WebViewObserver::OnLeaveFullScreen() {}
 bool WebViewObserver::OnLoadFailed(const std::string&) { return false; }
-
-}  // namespace platform
-
-// The scripts for slow WebGL (refuse_slow_webgl.js, auto_renderer_draws_on_canvas.js).
-namespace embedded {
-extern const char refuse_slow_webgl_js[];
-extern const char auto_renderer_draws_on_canvas_js[];
-}  // namespace embedded
-
-namespace platform {
 
 namespace {
 
